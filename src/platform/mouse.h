@@ -10,7 +10,7 @@ enum class MouseReportKind : uint8_t { Press, Release, Motion, WheelUp, WheelDow
 
 struct MouseReport {
   MouseReportKind kind;
-  int button;  // 0 left, 1 right, 2 middle (Press and Release only)
+  int button;  // 0 left, 1 right, 2 middle (Press, Release); -1 on Release: all buttons
   int column;  // 1-based terminal cell of the pointer
   int row;
 };
@@ -37,3 +37,6 @@ MouseStatus MouseGetStatus();
 void MouseSetPointer(int column, int row);  // park the pointer
 int MouseTakePressCount(int button);        // presses since the last query of that button; clears
 void MouseResetDriver();                    // driver function 0: clears the press counters
+
+// Back to the state at start: buttons up, pointer at the centre, no report seen, counters 0.
+void MouseDriverClearState();

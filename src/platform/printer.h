@@ -5,6 +5,6 @@
 #include <cstdint>
 #include <string>
 
-void PrinterOpen();               // at start-up; never fails the program
-uint8_t PrinterStatusByte();      // the BIOS status of printer 0
+void PrinterOpen();                           // at start-up; never fails the program
+uint8_t PrinterStatusByte();                  // the BIOS status of printer 0
 bool PrinterWrite(const std::string& bytes);  // false when the printer failed

@@ -25,5 +25,4 @@ struct PopupMenuSpec {
 };
 
 void SetMenuDefaults(PopupMenuSpec& spec);
-void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice,
-                  int16_t& outcome);
+void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice, int16_t& outcome);
