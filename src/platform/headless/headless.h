@@ -53,6 +53,9 @@ const std::vector<std::pair<int, int>>& HeadlessTones();
 // The printer: status byte returned by PrinterStatusByte, and the bytes written so far.
 void HeadlessSetPrinterStatus(uint8_t status);
 const std::string& HeadlessPrinted();
+// Lets that many more PrinterWrite calls succeed, then makes every later one fail, as a printer
+// that is switched off in the middle of a job; -1 (the start state) never fails.
+void HeadlessSetPrinterFailAfter(int writes);
 
 // The screen: the 80 characters of a row (1-25) as code page 437 bytes, one cell's character
 // and attribute, and how often the screen was presented (before each wait).
