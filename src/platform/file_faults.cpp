@@ -1,0 +1,31 @@
+// The test-only fault switch of the file layer: a countdown to the one operation that fails.
+#include "platform/file_faults.h"
+
+namespace {
+int operationsCounted = 0;
+int failAt = 0;  // operation number that fails; 0 when none is set
+int failErr = 0;
+}  // namespace
+
+void InjectFileFault(int nth, int err) {
+  failAt = operationsCounted + nth;
+  failErr = err;
+}
+
+void ClearFileFaults() {
+  operationsCounted = 0;
+  failAt = 0;
+  failErr = 0;
+}
+
+int FileOperationCount() {
+  return operationsCounted;
+}
+
+bool FileFaultDue(int& err) {
+  ++operationsCounted;
+  if (failAt == 0 || operationsCounted != failAt) return false;
+  failAt = 0;
+  err = failErr;
+  return true;
+}

@@ -1,0 +1,16 @@
+// Fault injection for the file layer, used only by tests: makes one chosen file operation fail
+// with a chosen errno, as a full disk or a failing drive would.
+#pragma once
+
+// The nth file operation from now (1 = the next one) fails with errno `err`.
+void InjectFileFault(int nth, int err);
+
+// Removes any pending fault and restarts the operation count.
+void ClearFileFaults();
+
+// File operations counted since the last ClearFileFaults (or the start).
+int FileOperationCount();
+
+// Called by the file layer before each operation: counts it, and answers true (with the errno
+// in `err`) when this is the operation that is to fail.
+bool FileFaultDue(int& err);

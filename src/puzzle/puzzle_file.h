@@ -1,0 +1,56 @@
+// The puzzle file (".GLP") and the module-level objects the player and the editor share: the
+// Glyphogram in memory, the open puzzle file, the creator's name and the chosen Glyphogram.
+// Record n of the file is Glyphogram n; record 0 is the header with the creator's name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/record_file.h"
+#include "puzzle/puzzle_record.h"
+
+extern PuzzleRecord currentRecord;  // the Glyphogram being shown or played
+extern RecordFile puzzleFile;       // the open puzzle file, 1053-byte records
+extern std::string creatorName;     // the header's description of the open file
+extern int16_t chosenPuzzle;        // Glyphogram chosen from the list (1..N), 0 after Esc
+
+// Opens the existing puzzle file `name` for reading and writing, reads its header into
+// currentRecord and its description into creatorName. A file that may not be written ends the
+// program with error 5, as the player always opens for reading and writing.
+void OpenPuzzleFileNamed(const std::string& name);
+
+// The number of Glyphograms N: whole records less the header (never below 0).
+int CountPuzzles();
+
+// Puts the open file back at its start (record 0).
+void RewindPuzzleFile();
+
+// Reads the record at the current position into currentRecord and moves to the next.
+void ReadNextPuzzle();
+
+// Reads record n into currentRecord.
+void LoadPuzzle(int n);
+
+// Writes currentRecord over record n, rewriting exactly its 1053 bytes and nothing else.
+void SavePuzzle(int n);
+
+// Closes the puzzle file and opens it again for reading and writing, at its start.
+void ReopenPuzzleFile();
+
+// Closes the puzzle file. A file begun with CreatePuzzleFile takes the place of the old file
+// only here, complete.
+void ClosePuzzleFile();
+
+// Starts writing the puzzle file `name` anew, replacing any file of that name (letter case
+// ignored) safely: the records go to a temporary file, base name + ".TMP", which
+// ClosePuzzleFile renames over `name`. Until then the old puzzle file stays as it was.
+void CreatePuzzleFile(const std::string& name);
+
+// Writes currentRecord as the next record of the puzzle file.
+void WriteNextPuzzle();
+
+// File names from a typed name or a source file name: the text before the first full stop
+// with ".gsr", ".glp" or ".TMP" appended ("MYQUOTES.TXT" gives "MYQUOTES.gsr").
+std::string SourceNameFor(const std::string& name);
+std::string PuzzleNameFor(const std::string& name);
+std::string TempNameFor(const std::string& name);
