@@ -1,0 +1,97 @@
+// Test support for the widgets: scripting key codes as the keys or mouse actions that produce
+// them, and running a widget until the script runs out so that its screen can be inspected.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "screen/key_codes.h"
+#include "test_support/headless_fixture.h"
+
+// The terminal's mouse pointer as the scripted mouse reports leave it. The driver measures
+// movement between successive reports, so every report starts where the last one ended.
+struct ScriptedPointer {
+  int column = 40;
+  int row = 13;
+};
+inline ScriptedPointer scriptedPointer;
+
+// A fresh headless machine (as StartHeadlessScreen) with the scripted pointer at the centre.
+inline void StartWidgetScreen(bool withMouse = false) {
+  StartHeadlessScreen(withMouse);
+  scriptedPointer = ScriptedPointer{};
+}
+
+// The pointer moved by (dColumns, dRows) cells, in one wait.
+inline void ScriptPointerMove(int dColumns, int dRows) {
+  ScriptedPointer& p = scriptedPointer;
+  const MouseReport from{MouseReportKind::Motion, -1, p.column, p.row};
+  p.column += dColumns;
+  p.row += dRows;
+  HeadlessScriptMouseBatch({from, MouseReport{MouseReportKind::Motion, -1, p.column, p.row}});
+}
+
+// A click of one button where the pointer is: press and release in one wait.
+inline void ScriptPointerClick(int button) {
+  const ScriptedPointer& p = scriptedPointer;
+  HeadlessScriptMouseBatch({MouseReport{MouseReportKind::Press, button, p.column, p.row},
+                            MouseReport{MouseReportKind::Release, button, p.column, p.row}});
+}
+
+// Scripts the key or mouse action that ReadKeyCode turns into `code`: characters as typed,
+// 128-133 as mouse actions (movements beyond a dead zone of 2), other codes as extended keys.
+inline void ScriptCode(uint8_t code) {
+  switch (code) {
+    case MouseUp:
+      ScriptPointerMove(0, -2);
+      break;
+    case MouseDown:
+      ScriptPointerMove(0, 2);
+      break;
+    case MouseLeft:
+      ScriptPointerMove(-3, 0);
+      break;
+    case MouseRight:
+      ScriptPointerMove(3, 0);
+      break;
+    case MouseRightButton:
+      ScriptPointerClick(kMouseRight);
+      break;
+    case MouseLeftButton:
+      ScriptPointerClick(kMouseLeft);
+      break;
+    default:
+      if (code < 128) {
+        HeadlessScriptChar(code);
+      } else {
+        HeadlessScriptExtended(static_cast<uint8_t>(code - 128));
+      }
+  }
+}
+
+// Fixtures: a fresh machine for each test, without and with a mouse.
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartWidgetScreen(); }
+};
+class WidgetMouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartWidgetScreen(true); }
+};
+
+inline void ScriptCodes(const std::vector<uint8_t>& codes) {
+  for (uint8_t code : codes) ScriptCode(code);
+}
+
+// Runs the action; true when it stopped because the script ran out (the widget still waiting),
+// false when it returned by itself.
+template <typename Action>
+bool RunsOutOfScript(Action&& action) {
+  try {
+    action();
+  } catch (const HeadlessScriptEnded&) {
+    return true;
+  }
+  return false;
+}
