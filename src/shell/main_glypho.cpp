@@ -1,17 +1,6 @@
 // Entry of glypho, the program that creates and plays Glyphograms.
-#include "platform/session.h"
-#include "screen/screen.h"
+#include "shell/shell.h"
 
-int main() {
-  PlatformStart();
-  InitScreen();
-  InitInput();
-  InitWindows();
-  SetColors(7, 0);
-  ClearTextWindow();
-  DrawBox(20, 8, 60, 14, 15, 1, 2);
-  PutCentred(21, 59, 11, 14, 1, "GLYPHO - press any key");
-  ReadKeyCode();
-  PlatformEnd();
-  return 0;
+int main(int argc, char** argv) {
+  return RunFromCommandLine(argc, argv);
 }

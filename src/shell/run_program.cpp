@@ -1,0 +1,75 @@
+// The command-line entry shared by both programs: --help and --version, start-up in its fixed
+// order, the title sequence switch, and the end on a cleared light grey screen.
+#include <cstdio>
+#include <cstring>
+
+#include "info/title_screens.h"
+#include "platform/printer.h"
+#include "platform/session.h"
+#include "screen/screen.h"
+#include "shell/deliverable.h"
+#include "shell/shell.h"
+
+namespace {
+
+void PrintUsage() {
+  std::printf(
+      "Usage: %s [/nl]\n"
+      "%s\n"
+      "\n"
+      "  /nl        start at the main menu, without the title screens\n"
+      "  --help     show this text and exit\n"
+      "  --version  show the version and exit\n"
+      "\n"
+      "Puzzle files are looked up in the current directory.\n",
+      programIdentity.name, programIdentity.purpose);
+}
+
+void PrintVersion() {
+  std::printf("%s %s\n", programIdentity.name, programIdentity.version);
+}
+
+}  // namespace
+
+bool SkipsTitleScreens(int argc, char** argv) {
+  return argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "/nl") == 0;
+}
+
+void RunProgram(int argc, char** argv) {
+  if (!SkipsTitleScreens(argc, argv)) {
+    SetCursorShape('O');
+    ShowLogoScreen();
+    ShowTitleAnimation();
+    SetCursorShape('N');
+  }
+  MainMenuLoop();
+  SetColors(7, 0);
+  SetCursorShape('N');
+  ClearTextWindow();
+}
+
+int RunFromCommandLine(int argc, char** argv) {
+  // Unix conventions come first and never take the screen; every other argument is left to
+  // the "/nl" rule, which looks at the first argument only.
+  if (argc > 1 && argv[1] != nullptr) {
+    if (std::strcmp(argv[1], "--help") == 0) {
+      PrintUsage();
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+      PrintVersion();
+      return 0;
+    }
+  }
+
+  PlatformStart();
+  SetTextWindow(1, 1, 80, 25);
+  InitScreen();
+  InitInput();
+  InitWindows();
+  footerText = BuildFooterText();
+  PrinterOpen();
+  RunProgram(argc, argv);
+  PlatformEnd();
+  return 0;
+}
