@@ -1,0 +1,93 @@
+// The main menu's "Play GLYPHO": choosing a puzzle file in the current directory, the panel
+// naming its creator and count, then the list of its Glyphograms, each chosen one solved in
+// turn, until the list is left with Esc.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "player/player.h"
+#include "puzzle/puzzle_file.h"
+#include "screen/pick_list.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace {
+
+const std::string kPlayerTitle = " G L Y P H O  - Version 1.1 ";
+constexpr int kMaxListed = 200;
+constexpr std::size_t kListedDescription = 60;
+
+void PlayerScreen() {
+  TitledScreen(kPlayerTitle, 1, 2);
+  DrawFootLines();
+}
+
+// A one-line message centred across the screen at row 5, until the next key.
+void CentredMessage(const std::string& text) {
+  const int width = static_cast<int>(text.size()) + 2;
+  ShowMessage((80 - width) / 2 + 1, 5, 14, 4, 2, text);
+}
+
+}  // namespace
+
+std::string ChoosePuzzleFile(const std::string& pattern) {
+  if (!FileExists(pattern)) {
+    ShowMessage(24, 5, 14, 4, 2, " No Glyphogram Files were found.");
+    return "";
+  }
+  return ChooseFile(pattern);
+}
+
+void OpenPuzzleFile(const std::string& name) {
+  OpenPuzzleFileNamed(name);
+}
+
+// Lists at most 200 Glyphograms, the first ones of the file; a note under the list says how
+// many the file holds. A file with none shows a message instead of an empty list.
+void ListPuzzleTitles() {
+  RewindPuzzleFile();
+  const int count = CountPuzzles();
+  const int listed = std::min(count, kMaxListed);
+  std::vector<PickItem> items(listed + 1);
+  ReadNextPuzzle();  // the header
+  for (int i = 1; i <= listed; ++i) {
+    ReadNextPuzzle();
+    items[i].text = currentRecord.description.substr(0, kListedDescription);
+  }
+
+  if (listed == 0) {
+    CentredMessage(" This file holds no Glyphograms. ");
+    chosenPuzzle = 0;
+  } else {
+    if (count > listed) {
+      const std::string note = " The first " + std::to_string(listed) + " of " +
+                               std::to_string(count) + " Glyphograms are listed. ";
+      PutCentred(2, 79, 19, 14, 1, note);
+    }
+    chosenPuzzle = PickFromList(items.data(), "Glyphograms", 50, static_cast<uint8_t>(listed));
+  }
+  RewindPuzzleFile();
+}
+
+void PlayGlyphograms() {
+  PlayerScreen();
+  PutText(29, 3, 14, 1, "Choose a Glyphogram file");
+  const std::string base = ChoosePuzzleFile("*.GLP");
+  if (base.empty()) return;
+
+  OpenPuzzleFile(base + ".GLP");
+  const int count = CountPuzzles();
+  PlayerScreen();
+  ShowFileInfo(count);
+  ReadKeyCode();
+
+  do {
+    // Keys typed while the last Glyphogram was being left must not choose from the list.
+    FlushKeyboard();
+    ShowCreatorTitle();
+    PutText(32, 3, 14, 1, "Choose a Glyphogram");
+    ListPuzzleTitles();
+    if (chosenPuzzle > 0) SolvePuzzle(static_cast<uint8_t>(chosenPuzzle));
+  } while (chosenPuzzle != 0);
+  ClosePuzzleFile();
+}
