@@ -11,8 +11,6 @@ namespace {
 
 constexpr uint8_t kFrameAttr = 16 * 7 + 0;  // black on light grey
 constexpr int kBoardTop = 4;
-// The title stays inside the top edge between the two corners of the 80-column frame.
-constexpr std::size_t kTitleRoom = 78;
 
 // One line of the frame: `first` at x0, the pair (fill, join) for each column, `last` at the
 // right edge, where it replaces the last join.
@@ -27,10 +25,7 @@ void FrameLine(int x0, int row, int columns, uint8_t first, uint8_t fill, uint8_
 }  // namespace
 
 void ShowCreatorTitle() {
-  std::string title = " This GLYPHOGRAM was created by " + creatorName + " ";
-  // A name too long for the top edge is cut, keeping the blank before the corner.
-  if (title.size() > kTitleRoom) title = title.substr(0, kTitleRoom - 1) + " ";
-  TitledScreen(title, 2, 2);
+  TitledScreen(" This GLYPHOGRAM was created by " + creatorName + " ", 2, 2);
 }
 
 void DrawBoardFrame(int16_t columns, int16_t rows) {

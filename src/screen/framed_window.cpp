@@ -15,7 +15,8 @@ void DrawTitledFrame(int left, int top, int right, int bottom, const std::string
   PutWindowChars(left + 1, top, inner, frame[1], attribute);
   PutWindowChars(right, top, 1, frame[2], attribute);
 
-  const std::string shown = title.substr(0, std::max(0, right - left));
+  // A long title is cut to the edge between the corners, so that the frame stays whole.
+  const std::string shown = title.substr(0, std::max(0, inner));
   const int length = static_cast<int>(shown.size());
   if (length > 0) {
     PutWindowText(left + 1 + (right - left - length) / 2, top, shown, attribute);

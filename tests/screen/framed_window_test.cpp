@@ -63,7 +63,7 @@ TEST_F(FramedWindowTest, TitledScreen) {
 
 TEST_F(FramedWindowTest, DoubleFrameSetAndLongTitleCut) {
   DrawTitledFrame(1, 1, 6, 3, "ABCDEFGH", 16 * 1 + 15, doubleFrame);
-  EXPECT_EQ(HeadlessRowText(1).substr(0, 7), std::string("\xC9") + "ABCDE" + '\0');
+  EXPECT_EQ(HeadlessRowText(1).substr(0, 7), std::string("\xC9") + "ABCD\xBB" + '\0');
   EXPECT_EQ(HeadlessRowText(2).substr(0, 6), std::string("\xBA\0\0\0\0\xBA", 6));
   EXPECT_EQ(HeadlessRowText(3).substr(0, 6), "\xC8\xCD\xCD\xCD\xCD\xBC");
 }

@@ -115,12 +115,13 @@ TEST_F(PickListTest, TitleCentredAndCut) {
     int column;
     std::string shown;
   };
-  // The top edge spans columns 34-46; a title is cut to 12 characters.
+  // The top edge spans columns 34-46; a title is cut to the 11 columns between the corners.
   const std::vector<Case> cases = {
       {"Files", 38, "Files"},
       {"Ab", 40, "Ab"},
-      {"Twelve chars", 35, "Twelve chars"},
-      {"A much longer title", 35, "A much longe"},
+      {"Eleven char", 35, "Eleven char"},
+      {"Twelve chars", 35, "Twelve char"},
+      {"A much longer title", 35, "A much long"},
   };
   for (const Case& c : cases) {
     StartWidgetScreen();
@@ -129,6 +130,7 @@ TEST_F(PickListTest, TitleCentredAndCut) {
     EXPECT_EQ(Cells(c.column, 5, static_cast<int>(c.shown.size())), c.shown) << c.title;
     EXPECT_EQ(HeadlessCharAt(c.column - 1, 5), c.column == 35 ? 201 : 205) << c.title;
     EXPECT_EQ(HeadlessAttrAt(c.column, 5), 16 * 3) << c.title;
+    EXPECT_EQ(HeadlessCharAt(46, 5), 187) << c.title;  // the corner stays
     EXPECT_EQ(HeadlessCharAt(47, 5), 0) << c.title;
   }
 }
