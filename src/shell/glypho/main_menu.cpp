@@ -1,5 +1,6 @@
 // glypho's main menu: create, play, the announcement and Quit, and what each item runs.
 #include "editor/editor.h"
+#include "info/announcement.h"
 #include "player/player.h"
 #include "shell/deliverable.h"
 #include "shell/shell.h"
@@ -30,7 +31,8 @@ bool RunMainMenuItem(int16_t item) {
     case 2:  // Play GLYPHO
       PlayGlyphograms();
       return true;
-    case 3:  // Announcement: ShowAnnouncement, once the announcement page is built
+    case 3:  // Announcement
+      ShowAnnouncement();
       return true;
     default:  // Quit
       return false;

@@ -1,0 +1,52 @@
+// The author's-name screen: the name that the whole source file carries in its header, which
+// becomes the creator's name of the puzzle file.
+#include "editor/editor.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/source_file.h"
+#include "screen/edit_field.h"
+#include "screen/pick_list.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace {
+constexpr int kAuthorMax = 25;
+}
+
+void EnterAuthorName(uint8_t& key) {
+  TitledScreen(editorTitle, 1, 1);
+  DrawFootLines();
+  ReadSource(0);
+
+  SetTextForeground(14);
+  PlaceCursor(25, 10);
+  WriteAtCursor("Enter or edit the Author's name. ");
+  PlaceCursor(23, 16);
+  WriteAtCursor("Press F10 to continue or Esc to quit");
+  PlaceCursor(15, 13);
+  WriteAtCursor("Author's Name : ");
+
+  SetColors(0, 3);
+  PlaceCursor(31, 13);
+  WriteAtCursor(RepeatChar(' ', kAuthorMax));
+
+  std::string field = PadToWidth(workRecord.description.substr(0, kAuthorMax), kAuthorMax, ' ');
+  for (;;) {
+    do {
+      key = KeySpace;
+      EditField(field, 32, 13, key);
+      if (key == KeyEsc) return;
+    } while (key != KeyF10);
+    if (!IsAllBlank(field)) break;
+    ShowEditorWarning(2);
+    SetColors(0, 3);
+  }
+
+  const std::string name = StripTrailing(field, ' ');
+  creatorName = name;
+  workRecord.description = name;
+  WriteSource(0);
+
+  CloseSourceFile();
+  OpenRecordFile(sourceFile);
+  SeekRecord(sourceFile, 1);
+}

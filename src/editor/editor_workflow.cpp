@@ -1,0 +1,174 @@
+// The editor as a whole: naming the source file and its author, then adding, viewing, editing
+// and marking Glyphograms from the command bars until Quit, when the files are brought up to
+// date.
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/record_file.h"
+#include "player/player.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/source_file.h"
+#include "screen/pick_list.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+int32_t glyphogramCount = 0;
+bool sourceChanged = false;
+bool compactionPending = false;
+
+namespace {
+
+// Glyphograms of the source file marked for deletion; compaction is pending while it is above 0.
+int32_t markedCount = 0;
+
+void DrawEditorScreen() {
+  TitledScreen(editorTitle, 1, 1);
+}
+
+void ShowGlyphogram() {
+  CopyToPuzzleRecord();
+  ShowCreatorTitle();
+  DrawBoard();
+  DrawKeyList();
+  ShowInstructions();
+}
+
+void ShowDeletionMark(bool marked) {
+  if (marked) {
+    PutText(2, 23, 14, 4, "DEL");
+  } else {
+    PutText(2, 23, 1, 0, RepeatChar(static_cast<char>(178), 3));
+  }
+}
+
+// Counts the marked Glyphograms of the open source file (through workRecord).
+int32_t CountMarked() {
+  int32_t marked = 0;
+  for (int32_t n = 1; n <= glyphogramCount; ++n) {
+    ReadSource(n);
+    if (workRecord.deleted != 0) ++marked;
+  }
+  return marked;
+}
+
+}  // namespace
+
+void MakeGlyphogram(uint8_t& key) {
+  EnterQuotation(workRecord, key);
+  if (key == KeyEsc) return;
+  EnterDescription(workRecord, key);
+  if (key == KeyEsc) return;
+  FlushKeyboard();
+
+  EncipherQuotation(workRecord);
+  PlaceCells(workRecord);
+  PlaceKeys(workRecord);
+  ShowGlyphogram();
+
+  int16_t choice = 1;
+  RunCommandBar(saveBar, choice);
+  if (choice == 2) key = KeyEsc;
+}
+
+void AddGlyphogram() {
+  workRecord = SourceRecord{};
+  uint8_t key = KeySpace;
+  MakeGlyphogram(key);
+  if (key != KeyEsc) {
+    ++glyphogramCount;
+    WriteSource(glyphogramCount);
+    sourceChanged = true;
+  }
+}
+
+// Offers the descriptions of Glyphograms 1 to 200; later ones are not listed (the list and its
+// 8-bit answer hold no more) but stay in both files.
+uint8_t ChooseGlyphogram() {
+  OpenRecordFile(sourceFile);
+  const int32_t total = CountSources();
+  const int count = total < kMaxListedGlyphograms ? static_cast<int>(total) : kMaxListedGlyphograms;
+  ReadSource(0);
+  std::vector<PickItem> items(static_cast<size_t>(count) + 1);
+  for (int k = 1; k <= count; ++k) {
+    ReadSource(k);
+    items[static_cast<size_t>(k)].text = workRecord.description;
+  }
+  const uint8_t n = PickFromList(items.data(), "GLYPHO", 50, static_cast<uint8_t>(count));
+  OpenRecordFile(sourceFile);
+  return count == 0 ? 0 : n;
+}
+
+void ViewGlyphogram() {
+  DrawEditorScreen();
+  const uint8_t n = ChooseGlyphogram();
+  if (n == 0) return;
+  ReadSource(n);
+  ShowGlyphogram();
+  if (workRecord.deleted != 0) ShowDeletionMark(true);
+
+  int16_t choice = 1;
+  do {
+    RunCommandBar(glyphogramBar, choice);
+    if (choice == 1) {
+      uint8_t key = KeySpace;
+      MakeGlyphogram(key);
+      if (key == KeyEsc) {
+        ReadSource(n);
+        choice = 3;
+      } else {
+        WriteSource(n);
+        sourceChanged = true;
+        if (workRecord.deleted != 0) ShowDeletionMark(true);
+      }
+    } else if (choice == 2) {
+      workRecord.deleted = workRecord.deleted != 0 ? 0 : 1;
+      const bool marked = workRecord.deleted != 0;
+      ShowDeletionMark(marked);
+      markedCount += marked ? 1 : -1;
+      compactionPending = markedCount > 0;
+      sourceChanged = true;
+      WriteSource(n);
+    }
+  } while (choice != 3);
+}
+
+void RunEditor() {
+  SetColors(14, 1);
+  DrawEditorScreen();
+  DrawFootLines();
+  const std::string name = EnterSourceName();
+  if (name.empty()) return;
+  OpenSourceFile(name);
+
+  uint8_t key = KeySpace;
+  EnterAuthorName(key);
+  if (key == KeyEsc) {
+    CloseSourceFile();
+    return;
+  }
+
+  glyphogramCount = CountSources();
+  sourceChanged = false;
+  // Marks left from an earlier run count too: the file is compacted whenever any are left.
+  markedCount = CountMarked();
+  compactionPending = markedCount > 0;
+
+  int16_t choice = 1;
+  do {
+    DrawEditorScreen();
+    ShowFileInfo(glyphogramCount);
+    RunCommandBar(editorBar, choice);
+    if (choice == 1) {
+      AddGlyphogram();
+    } else if (choice == 2) {
+      if (glyphogramCount <= 0) {
+        PutText(22, 22, 14, 4, " No Glyphograms have been entered. ");
+        TimedWait(2000);
+      } else {
+        ViewGlyphogram();
+      }
+    }
+  } while (choice != 3);
+
+  FinishEditing(name);
+}

@@ -1,0 +1,422 @@
+// Whole runs of the editor on the headless machine in a scratch directory: the files that
+// adding, marking, editing, viewing and renaming leave behind, and the screens on the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "puzzle/puzzle_test_support.h"
+#include "screen/widget_script.h"
+
+namespace {
+
+void Type(const std::string& text) {
+  for (char c : text) ScriptCode(static_cast<uint8_t>(c));
+}
+
+void ScriptName(const std::string& name) {
+  Type(name);
+  ScriptCode(KeyEnter);
+}
+
+// Keeps the author's name as it stands (or types one into an empty field) and goes on.
+void ScriptAuthor(const std::string& typed) {
+  Type(typed);
+  ScriptCode(KeyF10);
+}
+
+void ScriptAdd(const std::string& quotation, const std::string& description) {
+  ScriptCode('A');
+  Type(quotation);
+  ScriptCode(KeyF10);
+  Type(description);
+  ScriptCode(KeyF10);
+  ScriptCode('S');
+}
+
+// Views Glyphogram n, presses Delete (mark or unmark) and leaves the view.
+void ScriptToggleMark(int n) {
+  ScriptCode('V');
+  for (int i = 1; i < n; ++i) ScriptCode(KeyDown);
+  ScriptCode(KeyEnter);
+  ScriptCode('D');
+  ScriptCode('Q');
+}
+
+class EditorSessionTest : public PuzzleDataTest {
+ protected:
+  void SetUp() override {
+    PuzzleDataTest::SetUp();
+    StartWidgetScreen();
+  }
+
+  // Runs the editor once over the scripted keys; it must end by itself.
+  static void RunSession() {
+    RunEditor();
+    EXPECT_EQ(HeadlessPendingEvents(), 0);
+    EXPECT_FALSE(RecordFileIsOpen(sourceFile));
+    EXPECT_FALSE(RecordFileIsOpen(puzzleFile));
+  }
+
+  // A source file MYQ.gsr by "Ada" with the given Glyphograms, and its puzzle file.
+  static void MakeFile(const std::vector<std::string>& quotations) {
+    ScriptName("MYQ");
+    ScriptAuthor("Ada");
+    for (const std::string& q : quotations) ScriptAdd(q, "About " + q);
+    ScriptCode('Q');
+    RunSession();
+  }
+
+  static std::string DescriptionOf(const Bytes& file, int n) {
+    const size_t at = static_cast<size_t>(n) * kSourceRecordSize + 262;
+    return std::string(file.begin() + at + 1, file.begin() + at + 1 + file[at]);
+  }
+
+  // Every puzzle record k is bytes 258 to 1310 of source record k.
+  static void ExpectPuzzleFileMatchesSource(const Bytes& source, const Bytes& puzzle) {
+    ASSERT_EQ(source.size() % kSourceRecordSize, 0u);
+    const size_t records = source.size() / kSourceRecordSize;
+    ASSERT_EQ(puzzle.size(), records * kPuzzleRecordSize);
+    for (size_t k = 0; k < records; ++k) {
+      const Bytes s = RecordBytes(source, static_cast<int>(k), kSourceRecordSize);
+      const Bytes p = RecordBytes(puzzle, static_cast<int>(k), kPuzzleRecordSize);
+      EXPECT_EQ(Bytes(s.begin() + 258, s.begin() + 1311), p) << "record " << k;
+    }
+  }
+};
+
+TEST_F(EditorSessionTest, AddThreeMarkOneAndQuit) {
+  ScriptName("myq.txt");
+  ScriptAuthor("Ada Lovelace");
+  ScriptAdd("look before you leap", "Proverb");
+  ScriptAdd("a stitch in time saves nine", "Another");
+  ScriptAdd("who knows?", "Third");
+  ScriptToggleMark(2);
+  ScriptCode('Q');
+  RunSession();
+
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"myq.glp", "myq.gsr"}));
+  const Bytes source = ReadBytes("myq.gsr");
+  ASSERT_EQ(source.size(), 3u * kSourceRecordSize);
+  EXPECT_EQ(DescriptionOf(source, 0), "Ada Lovelace");
+  EXPECT_EQ(DescriptionOf(source, 1), "Proverb");
+  EXPECT_EQ(DescriptionOf(source, 2), "Third");
+  EXPECT_EQ(source[kSourceRecordSize + 1311], 0);
+  EXPECT_EQ(source[2 * kSourceRecordSize + 1311], 0);
+  // Only the header's description is set in record 0.
+  const Bytes header = RecordBytes(source, 0, kSourceRecordSize);
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (i < 262 || i > 262 + 12) {
+      EXPECT_EQ(header[i], 0) << i;
+    }
+  }
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("myq.glp"));
+
+  // The stored Glyphogram: typed rows in upper case, enciphered line, key list.
+  SourceRecord stored;
+  DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize>(source.data() + kSourceRecordSize,
+                                                                 kSourceRecordSize),
+                     stored);
+  EXPECT_EQ(stored.quoteRow1, "LOOK BEFORE YOU LEAP");
+  EXPECT_EQ(stored.columns, 20);
+  EXPECT_EQ(stored.rows, 1);
+  EXPECT_EQ(stored.keyCount, 11);
+  EXPECT_EQ(stored.lines[0].size(), 20u);
+  EXPECT_EQ(stored.cells[4][0].symbol, ' ');
+  EXPECT_EQ(stored.cells[4][0].shown, kBlankCell);
+}
+
+TEST_F(EditorSessionTest, ViewingOnlyLeavesBothFilesUntouched) {
+  MakeFile({"one", "two"});
+  const Bytes source = ReadBytes("MYQ.gsr");
+  const Bytes puzzle = ReadBytes("MYQ.glp");
+
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyDown);
+  ScriptCode(KeyEnter);
+  ScriptCode('Q');
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
+  EXPECT_EQ(ReadBytes("MYQ.glp"), puzzle);
+}
+
+TEST_F(EditorSessionTest, OnlyTheAuthorChangedWritesTheHeaderButNoPuzzleFile) {
+  MakeFile({"one"});
+  const Bytes source = ReadBytes("MYQ.gsr");
+  const Bytes puzzle = ReadBytes("MYQ.glp");
+
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptCode(KeyEnd);
+  ScriptAuthor(" Byron");
+  ScriptCode('Q');
+  RunSession();
+  const Bytes newSource = ReadBytes("MYQ.gsr");
+  EXPECT_EQ(DescriptionOf(newSource, 0), "Ada Byron");
+  EXPECT_EQ(RecordBytes(newSource, 1, kSourceRecordSize),
+            RecordBytes(source, 1, kSourceRecordSize));
+  EXPECT_EQ(ReadBytes("MYQ.glp"), puzzle);
+  EXPECT_EQ(creatorName, "Ada Byron");
+}
+
+TEST_F(EditorSessionTest, MarkingEveryGlyphogramRemovesBothFiles) {
+  MakeFile({"one", "two"});
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptToggleMark(1);
+  ScriptToggleMark(2);
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_TRUE(DirectoryNames().empty());
+}
+
+// Unmarking one Glyphogram keeps the compaction for another that is still marked.
+TEST_F(EditorSessionTest, UnmarkingOneKeepsTheCompactionForAnotherMarked) {
+  ScriptName("MYQ");
+  ScriptAuthor("Ada");
+  ScriptAdd("one", "First");
+  ScriptAdd("two", "Second");
+  ScriptToggleMark(1);
+  ScriptToggleMark(2);
+  ScriptToggleMark(2);
+  ScriptCode('Q');
+  RunSession();
+  const Bytes source = ReadBytes("MYQ.gsr");
+  ASSERT_EQ(source.size(), 2u * kSourceRecordSize);
+  EXPECT_EQ(DescriptionOf(source, 1), "Second");
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
+}
+
+// A mark left in the file by an earlier run is compacted away as well.
+TEST_F(EditorSessionTest, AMarkFromAnEarlierRunIsCompacted) {
+  WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
+  WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
+  ScriptName("reference");  // names are matched without regard to letter case
+  ScriptAuthor("");
+  ScriptCode('Q');
+  RunSession();
+  const Bytes source = ReadBytes("REFERENCE.gsr");
+  ASSERT_EQ(source.size(), 2u * kSourceRecordSize);
+  EXPECT_EQ(RecordBytes(source, 1, kSourceRecordSize),
+            RecordBytes(FixtureBytes("REFERENCE.gsr"), 1, kSourceRecordSize));
+  const std::vector<std::string> names = DirectoryNames();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], "REFERENCE.gsr");
+  ExpectPuzzleFileMatchesSource(source, ReadBytes(names[0]));
+}
+
+TEST_F(EditorSessionTest, EditingRewritesTheGlyphogramWithANewSubstitution) {
+  MakeFile({"one", "two"});
+  const Bytes before = ReadBytes("MYQ.gsr");
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyDown);
+  ScriptCode(KeyEnter);
+  ScriptCode('E');
+  Type("ABC");  // over "TWO" in the first row
+  ScriptCode(KeyF10);
+  ScriptCode(KeyF10);  // the description as it was
+  ScriptCode('S');
+  ScriptCode('Q');
+  ScriptCode('Q');
+  RunSession();
+  const Bytes source = ReadBytes("MYQ.gsr");
+  ASSERT_EQ(source.size(), before.size());
+  EXPECT_EQ(RecordBytes(source, 1, kSourceRecordSize), RecordBytes(before, 1, kSourceRecordSize));
+  SourceRecord edited;
+  DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize>(
+                         source.data() + 2 * kSourceRecordSize, kSourceRecordSize),
+                     edited);
+  EXPECT_EQ(edited.quoteRow1, "ABC");
+  EXPECT_EQ(edited.description, "About two");
+  EXPECT_EQ(edited.keyCount, 3);
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
+}
+
+TEST_F(EditorSessionTest, AbandonAndEscWriteNothing) {
+  MakeFile({"one"});
+  const Bytes source = ReadBytes("MYQ.gsr");
+  const Bytes puzzle = ReadBytes("MYQ.glp");
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptCode('A');  // Add, then Abandon
+  Type("new");
+  ScriptCode(KeyF10);
+  Type("x");
+  ScriptCode(KeyF10);
+  ScriptCode('A');
+  ScriptCode('A');  // Add, then Esc in the quotation
+  ScriptCode(KeyEsc);
+  ScriptCode('V');  // Edit, then Esc in the description
+  ScriptCode(KeyEnter);
+  ScriptCode('E');
+  ScriptCode(KeyF10);
+  ScriptCode(KeyEsc);
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
+  EXPECT_EQ(ReadBytes("MYQ.glp"), puzzle);
+}
+
+TEST_F(EditorSessionTest, EscAtTheAuthorLeavesANewFileWithItsZeroHeader) {
+  ScriptName("NEW");
+  ScriptCode(KeyEsc);
+  RunSession();
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"NEW.gsr"});
+  EXPECT_EQ(ReadBytes("NEW.gsr"), Bytes(kSourceRecordSize, 0));
+}
+
+TEST_F(EditorSessionTest, ABlankAuthorIsRefused) {
+  ScriptName("NEW");
+  ScriptCode(KeyF10);  // blank: warning 2
+  ScriptCode('z');     // closes the warning
+  ScriptAuthor("Me");
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(DescriptionOf(ReadBytes("NEW.gsr"), 0), "Me");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"NEW.gsr"});  // nothing added: no puzzle
+}
+
+TEST_F(EditorSessionTest, AnEmptyNameWithNoSourceFilesReturnsAtOnce) {
+  ScriptName("   ");
+  RunSession();
+  EXPECT_TRUE(DirectoryNames().empty());
+
+  StartWidgetScreen();
+  Type("AB");
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_EQ(HeadlessRowText(13).substr(22, 30), "    or press <ENTER> to Return");
+  EXPECT_EQ(HeadlessRowText(11).substr(20, 21), "  Enter filename : AB");
+}
+
+// The name line: at most 15 characters (more sound the error tone), Backspace and Esc take
+// characters back, and a name cannot lead out of the current directory.
+TEST_F(EditorSessionTest, TheNameLine) {
+  struct NameCase {
+    std::vector<uint8_t> codes;  // before Enter
+    std::vector<std::string> wantFiles;
+    size_t wantTones;
+  };
+  auto typed = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  std::vector<uint8_t> tooLong = typed("ABCDEFGHIJKLMNOPQR");
+  tooLong.push_back(KeyBackspace);
+  tooLong.push_back('Z');
+  std::vector<uint8_t> retyped = typed("XY");
+  retyped.push_back(KeyEsc);
+  retyped.push_back('A');
+  retyped.push_back(KeyBackspace);
+  retyped.push_back(KeyBackspace);  // nothing left to take back
+  retyped.push_back('b');
+  const std::vector<NameCase> cases = {
+      {tooLong, {"ABCDEFGHIJKLMNZ.gsr"}, 3},
+      {retyped, {"b.gsr"}, 0},
+      {typed("my/q.txt"), {"myq.gsr"}, 0},
+      {typed("  spaced  "), {"spaced.gsr"}, 0},
+      {typed("../up"), {}, 0},  // nothing before the full stop: no name
+  };
+  for (const NameCase& c : cases) {
+    ResetState();
+    StartWidgetScreen();
+    for (const std::string& name : DirectoryNames()) std::filesystem::remove(name);
+    ScriptCodes(c.codes);
+    ScriptCode(KeyEnter);
+    if (!c.wantFiles.empty()) ScriptCode(KeyEsc);  // at the author's name
+    RunSession();
+    EXPECT_EQ(DirectoryNames(), c.wantFiles) << c.wantFiles.size();
+    EXPECT_EQ(HeadlessTones().size(), c.wantTones);
+  }
+}
+
+TEST_F(EditorSessionTest, AnEmptyNameOffersTheSourceFiles) {
+  MakeFile({"one"});
+  StartWidgetScreen();
+  ScriptCode(KeyEnter);  // empty name: the list of files
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_NE(HeadlessRowText(5).find("Files"), std::string::npos);
+  EXPECT_NE(HeadlessRowText(6).find("MYQ"), std::string::npos);
+
+  StartWidgetScreen();
+  ScriptCode(KeyEnter);
+  ScriptCode(KeyEnter);  // MYQ
+  ScriptAuthor("");
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(creatorName, "Ada");
+}
+
+TEST_F(EditorSessionTest, ViewWithNoGlyphogramsWaitsAndKeepsTheHighlight) {
+  ScriptName("NEW");
+  ScriptAuthor("Me");
+  ScriptCode('V');
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_GE(HeadlessNowMs(), 1900);
+  EXPECT_EQ(HeadlessAttrAt(37, 24), 0x4F);  // View highlighted again
+  EXPECT_EQ(HeadlessAttrAt(17, 24), 0x0F);
+  EXPECT_NE(HeadlessRowText(13).find("and contains 0 Glyphogram(s)."), std::string::npos);
+}
+
+TEST_F(EditorSessionTest, TheMarkShowsWhenViewedAndTheCountAfterSave) {
+  ScriptName("NEW");
+  ScriptAuthor("Me");
+  ScriptAdd("one", "First");
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_NE(HeadlessRowText(13).find("and contains 1 Glyphogram(s)."), std::string::npos);
+
+  ResetState();
+  StartWidgetScreen();
+  ScriptName("NEW");
+  ScriptAuthor("");
+  ScriptToggleMark(1);
+  ScriptCode('V');
+  ScriptCode(KeyEnter);
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_EQ(HeadlessRowText(23).substr(1, 3), "DEL");
+  EXPECT_EQ(HeadlessAttrAt(2, 23), 0x4E);
+
+  ResetState();
+  StartWidgetScreen();
+  ScriptName("NEW");
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyEnter);
+  ScriptCode('D');  // unmarked: the shade comes back
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_EQ(HeadlessCharAt(2, 23), 178);
+  EXPECT_EQ(HeadlessAttrAt(2, 23), 0x01);
+}
+
+// The list offers the first 200 Glyphograms; later ones stay in the files.
+TEST_F(EditorSessionTest, TheListOffersTwoHundredTitles) {
+  Bytes file(kSourceRecordSize, 0);
+  for (int n = 1; n <= 205; ++n) {
+    SourceRecord record;
+    record.description = "D" + std::to_string(n);
+    record.columns = 1;
+    record.rows = 1;
+    Bytes bytes(kSourceRecordSize);
+    EncodeSourceRecord(record, std::span<uint8_t, kSourceRecordSize>(bytes.data(), bytes.size()));
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  }
+  file[262] = 1;
+  file[263] = 'X';
+  WriteBytes("BIG.gsr", file);
+  ScriptName("BIG");
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyEnd);
+  ScriptCode(KeyEnter);
+  EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
+  EXPECT_NE(HeadlessRowText(3).find("D200"), std::string::npos) << HeadlessRowText(3);
+}
+
+}  // namespace
