@@ -1,0 +1,248 @@
+// Taking the terminal at start and giving it back at the end, on the real terminal through
+// ncursesw. The terminal is /dev/tty (or stdin/stdout when there is none); input is read from it
+// byte by byte and decoded by our own decoder, so ncurses' keypad handling stays off.
+//
+// Environment settings read here:
+//   TERM          the terminal type, as for every terminal program.
+//   LANG, LC_ALL, LC_CTYPE
+//                 a UTF-8 locale shows every code page 437 glyph; any other falls back to the
+//                 terminal's line-drawing set and plain ASCII.
+//   NO_COLOR      set to any non-empty value: no colours; attributes are shown as a monochrome
+//                 PC adapter shows them (normal, bright, inverse).
+//   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
+//                 when the terminal type is not known to report it. Otherwise the mouse is used
+//                 when the terminal description names mouse reports (kmous) or the terminal
+//                 type is one of the xterm-compatible families (xterm, ncursesScreen, tmux, rxvt,
+//                 ...).
+#include "platform/session.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/terminal/terminal_state.h"
+
+TerminalSession terminal;
+
+namespace {
+
+SCREEN* ncursesScreen = nullptr;
+FILE* screenOut = nullptr;
+FILE* screenIn = nullptr;
+
+// Button presses, drags and any motion, reported with SGR coordinates; the decoder also reads
+// the older X10 form that a terminal without SGR support falls back to.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::string();
+  return value;
+}
+
+struct KeyCapability {
+  const char* name;
+  PcKey key;
+};
+
+// The key strings taken from the terminal description. Shifted forms of the higher function
+// keys (kf13 and up) are left out: terminals disagree on what they mean.
+const KeyCapability kKeyCapabilities[] = {
+    {"kf1", {0, 59}},    {"kf2", {0, 60}},    {"kf3", {0, 61}},    {"kf4", {0, 62}},
+    {"kf5", {0, 63}},    {"kf6", {0, 64}},    {"kf7", {0, 65}},    {"kf8", {0, 66}},
+    {"kf9", {0, 67}},    {"kf10", {0, 68}},   {"kf11", {0, 133}},  {"kf12", {0, 134}},
+    {"kcuu1", {0, 72}},  {"kcud1", {0, 80}},  {"kcub1", {0, 75}},  {"kcuf1", {0, 77}},
+    {"khome", {0, 71}},  {"kend", {0, 79}},   {"kpp", {0, 73}},    {"knp", {0, 81}},
+    {"kich1", {0, 82}},  {"kdch1", {0, 83}},  {"kcbt", {0, 15}},   {"kb2", {0, 76}},
+    {"kent", {13, 28}},  {"kLFT5", {0, 115}}, {"kRIT5", {0, 116}}, {"kHOM5", {0, 119}},
+    {"kEND5", {0, 117}}, {"kPRV5", {0, 132}}, {"kNXT5", {0, 118}}, {"kUP5", {0, 141}},
+    {"kDN5", {0, 145}},  {"kIC5", {0, 146}},  {"kDC5", {0, 147}},  {"kLFT3", {0, 155}},
+    {"kRIT3", {0, 157}}, {"kHOM3", {0, 151}}, {"kEND3", {0, 159}}, {"kPRV3", {0, 153}},
+    {"kNXT3", {0, 161}}, {"kUP3", {0, 152}},  {"kDN3", {0, 160}},  {"kIC3", {0, 162}},
+    {"kDC3", {0, 163}},
+};
+
+int OpenTerminal() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  return -1;
+}
+
+[[noreturn]] void FailStart(const char* why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+  std::exit(1);
+}
+
+bool MouseWanted() {
+  const char* setting = std::getenv("GLYPHO_MOUSE");
+  if (setting != nullptr && std::strcmp(setting, "off") == 0) return false;
+  if (setting != nullptr && std::strcmp(setting, "on") == 0) return true;
+  if (!Capability("kmous").empty()) return true;
+  const char* type = std::getenv("TERM");
+  if (type == nullptr) return false;
+  std::string_view term = type;
+  for (std::string_view family :
+       {"xterm", "screen", "tmux", "rxvt", "st-", "alacritty", "foot", "kitty", "wezterm",
+        "konsole", "gnome", "vte", "putty", "mintty", "iterm", "contour"}) {
+    if (term.substr(0, family.size()) == family) return true;
+  }
+  return term == "st";
+}
+
+void LearnKeys() {
+  InputDecoder& decoder = terminal.decoder;
+  decoder.extraKeys.clear();
+  decoder.utf8 = terminal.utf8;
+  std::string backspace = Capability("kbs");
+  decoder.backspaceByte = backspace == "\x08" ? 0x08 : 0x7F;
+  for (const KeyCapability& cap : kKeyCapabilities) {
+    std::string bytes = Capability(cap.name);
+    if (!bytes.empty()) DecoderAddKeyString(decoder, bytes, cap.key);
+  }
+  DecoderReset(decoder);
+}
+
+// The letters of the line-drawing set the terminal offers, from its acsc pairs.
+std::string LineDrawingLetters() {
+  std::string pairs = Capability("acsc");
+  std::string letters;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) letters += pairs[i];
+  return letters;
+}
+
+// Everything that gives the terminal back, as one string for the signal handler.
+std::string RestoreBytes() {
+  // CAN first: a signal may arrive while ncurses is half way through an escape sequence.
+  std::string bytes = "\x18";
+  if (terminal.mouseEnabled) bytes += kMouseOff;
+  bytes += terminal.cursorStyleReset;
+  bytes += Capability("sgr0");
+  bytes += Capability("cnorm");
+  bytes += Capability("rmcup");
+  return bytes;
+}
+
+}  // namespace
+
+void WriteTerminal(const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(terminal.ttyFd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void PlatformStart() {
+  if (terminal.started) return;
+  std::setlocale(LC_CTYPE, "");
+  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  terminal.ttyFd = OpenTerminal();
+  if (terminal.ttyFd < 0) FailStart("needs a terminal");
+  if (tcgetattr(terminal.ttyFd, &terminal.savedTermios) != 0) FailStart("needs a terminal");
+
+  // A call of exit() anywhere gives the terminal back too.
+  static bool endAtExit = std::atexit(PlatformEnd) == 0;
+  (void)endAtExit;
+  // Our handlers go in first, so that ncurses leaves the signals to us.
+  InstallSignalHandlers();
+  SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
+
+  screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
+  screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') FailStart("TERM is not set");
+  ncursesScreen =
+      screenOut != nullptr && screenIn != nullptr ? newterm(type, screenOut, screenIn) : nullptr;
+  if (ncursesScreen == nullptr) {
+    RemoveSignalHandlers();
+    std::fprintf(stderr, "%s: unknown terminal type \"%s\"\n", program_invocation_short_name, type);
+    std::exit(1);
+  }
+  set_term(ncursesScreen);
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor cannot show a full-screen program.
+    endwin();
+    RemoveSignalHandlers();
+    std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor\n",
+                 program_invocation_short_name, type);
+    std::exit(1);
+  }
+  raw();
+  noecho();
+  nonl();
+  meta(stdscr, TRUE);
+  keypad(stdscr, FALSE);
+  typeahead(-1);  // draw every frame whole, even while keys are arriving
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  terminal.started = true;
+
+  const char* noColour = std::getenv("NO_COLOR");
+  bool coloursWanted = noColour == nullptr || *noColour == '\0';
+  terminal.colourMode = ColourMode::Monochrome;
+  if (coloursWanted && has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      terminal.colourMode = ColourMode::Colour16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      terminal.colourMode = ColourMode::Colour8;
+    }
+  }
+  terminal.lineDrawing = terminal.utf8 ? std::string() : LineDrawingLetters();
+  std::string style = Capability("Ss");
+  terminal.cursorUnderline = style.empty() ? std::string() : tiparm(style.c_str(), 3);
+  terminal.cursorBlock = style.empty() ? std::string() : tiparm(style.c_str(), 1);
+  terminal.cursorStyleReset = style.empty() ? std::string() : Capability("Se");
+  if (!style.empty() && terminal.cursorStyleReset.empty()) terminal.cursorStyleReset = "\x1b[0 q";
+  terminal.bellBytes = Capability("bel");
+  LearnKeys();
+
+  KeyQueueClear();
+  MouseDriverClearState();
+  bool mouse = MouseWanted();
+  MouseSetPresent(mouse);
+  terminal.mouseEnabled = mouse;
+
+  PresenterStart();
+  if (mouse) WriteTerminal(std::string(kMouseOn));
+  // The modes ncurses set, kept for the signal handler; then what it must undo.
+  SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
+}
+
+void PlatformEnd() {
+  if (!terminal.started) return;
+  terminal.started = false;
+  std::string off;
+  if (terminal.mouseEnabled) off += kMouseOff;
+  off += terminal.cursorStyleReset;
+  WriteTerminal(off);
+  terminal.mouseEnabled = false;
+  endwin();
+  delscreen(ncursesScreen);
+  ncursesScreen = nullptr;
+  std::fclose(screenOut);
+  std::fclose(screenIn);
+  screenOut = screenIn = nullptr;
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  RemoveSignalHandlers();
+  close(terminal.ttyFd);
+  terminal.ttyFd = -1;
+  MouseSetPresent(false);
+}

@@ -1,0 +1,145 @@
+// Signal handling of the terminal platform. A signal that ends the program (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT, and the fatal SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first gives the
+// terminal back with bytes and modes prepared beforehand, using only write and tcsetattr, then
+// dies as the signal says. SIGWINCH wakes the input wait through a self-pipe.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/terminal/terminal_state.h"
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndSignalCount = sizeof(kEndSignals) / sizeof(kEndSignals[0]);
+
+struct sigaction previousAction[kEndSignalCount];
+bool caught[kEndSignalCount] = {};
+struct sigaction previousResizeAction;
+bool installed = false;
+
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t resizePending = 0;
+
+// What the handler writes; filled while the signals are blocked.
+char restoreBytes[1024];
+size_t restoreLength = 0;
+int restoreFd = -1;
+termios restoreModes;
+volatile sig_atomic_t restoreReady = 0;
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void OnEndSignal(int sig) {
+  if (restoreReady) {
+    restoreReady = 0;  // once, even when a second signal arrives meanwhile
+    WriteAll(restoreFd, restoreBytes, restoreLength);
+    tcsetattr(restoreFd, TCSANOW, &restoreModes);
+  }
+  // Die as the signal says: back to the disposition found at start, and raise it again.
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    if (kEndSignals[i] == sig) sigaction(sig, &previousAction[i], nullptr);
+  }
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(sig);
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  resizePending = 1;
+  char wake = 'w';
+  ssize_t ignored = write(wakePipe[1], &wake, 1);  // a full pipe already wakes the wait
+  (void)ignored;
+  errno = savedErrno;
+}
+
+void BlockEndSignals(sigset_t& old) {
+  sigset_t block;
+  sigemptyset(&block);
+  for (int sig : kEndSignals) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (installed) return;
+  installed = true;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  for (int sig : kEndSignals) sigaddset(&action.sa_mask, sig);
+  action.sa_handler = OnEndSignal;
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    struct sigaction old {};
+    sigaction(kEndSignals[i], nullptr, &old);
+    previousAction[i] = old;
+    // A signal ignored when the program started (as under nohup) stays ignored.
+    caught[i] = old.sa_handler != SIG_IGN;
+    if (caught[i]) sigaction(kEndSignals[i], &action, nullptr);
+  }
+
+  struct sigaction resize {};
+  sigemptyset(&resize.sa_mask);
+  resize.sa_handler = OnResize;
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &previousResizeAction);
+}
+
+void SetSignalRestore(int fd, const std::string& bytes, const termios& modes) {
+  sigset_t old;
+  BlockEndSignals(old);
+  restoreLength = bytes.size() < sizeof(restoreBytes) ? bytes.size() : sizeof(restoreBytes);
+  std::memcpy(restoreBytes, bytes.data(), restoreLength);
+  restoreFd = fd;
+  restoreModes = modes;
+  restoreReady = fd >= 0 ? 1 : 0;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void RemoveSignalHandlers() {
+  if (!installed) return;
+  installed = false;
+  sigset_t old;
+  BlockEndSignals(old);
+  restoreReady = 0;
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    if (caught[i]) sigaction(kEndSignals[i], &previousAction[i], nullptr);
+  }
+  sigaction(SIGWINCH, &previousResizeAction, nullptr);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  resizePending = 0;
+}
+
+int ResizeWakeFd() {
+  return wakePipe[0];
+}
+
+bool TakeResizeFlag() {
+  char drain[64];
+  while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof(drain)) > 0) {
+  }
+  if (!resizePending) return false;
+  resizePending = 0;
+  return true;
+}
