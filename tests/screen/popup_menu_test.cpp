@@ -1,4 +1,4 @@
-// The pop-up menu: box geometry and drawing from the spec, prefix corrections, the key loop,
+// The pop-up menu: box geometry and drawing from a PopupMenuSpec, prefix corrections, the key loop,
 // and that the caller's spec is left as it was.
 #include "screen/popup_menu.h"
 
