@@ -8,3 +8,15 @@
 void PrinterOpen();                           // at start-up; never fails the program
 uint8_t PrinterStatusByte();                  // the BIOS status of printer 0
 bool PrinterWrite(const std::string& bytes);  // false when the printer failed
+
+// Ends the job written so far: a spooler receives it now, as one job; a device or a file has
+// had every byte already. False when the printer failed.
+bool PrinterEndJob();
+
+// The run-time error number of the last failed PrinterWrite or PrinterEndJob: the device write
+// fault (160), or the error of the underlying write (for example 101 for a full disk).
+int PrinterFailureCode();
+
+// Which printer is in use, for people: "cups", "cups:QUEUE", "device:PATH", "file:PATH", or
+// "none (...)" with the reason when the setting is not understood.
+std::string PrinterDescription();

@@ -15,6 +15,7 @@ constexpr int kErrDiskWrite = 101;
 constexpr int kErrFileNotOpen = 103;
 constexpr int kErrWriteProtected = 150;
 constexpr int kErrDriveNotReady = 152;
+constexpr int kErrDeviceWriteFault = 160;
 
 struct RunErrorExit {
   int code;

@@ -56,6 +56,12 @@ const std::string& HeadlessPrinted();
 // Lets that many more PrinterWrite calls succeed, then makes every later one fail, as a printer
 // that is switched off in the middle of a job; -1 (the start state) never fails.
 void HeadlessSetPrinterFailAfter(int writes);
+// The run-time error number a failed printer operation reports (160 in the start state).
+void HeadlessSetPrinterFailureCode(int code);
+// Makes PrinterEndJob fail, as a spooler that refuses the finished job.
+void HeadlessSetPrinterEndJobFails(bool fails);
+// Jobs ended so far with PrinterEndJob.
+int HeadlessPrinterJobs();
 
 // The screen: the 80 characters of a row (1-25) as code page 437 bytes, one cell's character
 // and attribute, and how often the screen was presented (before each wait).

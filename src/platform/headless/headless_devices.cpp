@@ -21,6 +21,9 @@ std::vector<std::pair<int, int>> tones;
 uint8_t printerStatus = 0x90;
 std::string printed;
 int printerWritesBeforeFailure = -1;  // -1: the printer never fails
+int printerFailureCode = kErrDeviceWriteFault;
+bool printerEndJobFails = false;
+int printerJobs = 0;
 
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
@@ -42,6 +45,9 @@ void HeadlessReset() {
   printerStatus = 0x90;
   printed.clear();
   printerWritesBeforeFailure = -1;
+  printerFailureCode = kErrDeviceWriteFault;
+  printerEndJobFails = false;
+  printerJobs = 0;
 }
 
 void HeadlessSetMousePresent(bool present) {
@@ -119,4 +125,30 @@ void HeadlessSetPrinterFailAfter(int writes) {
 
 const std::string& HeadlessPrinted() {
   return printed;
+}
+
+bool PrinterEndJob() {
+  if (printerEndJobFails) return false;
+  ++printerJobs;
+  return true;
+}
+
+int PrinterFailureCode() {
+  return printerFailureCode;
+}
+
+std::string PrinterDescription() {
+  return "headless";
+}
+
+void HeadlessSetPrinterFailureCode(int code) {
+  printerFailureCode = code;
+}
+
+void HeadlessSetPrinterEndJobFails(bool fails) {
+  printerEndJobFails = fails;
+}
+
+int HeadlessPrinterJobs() {
+  return printerJobs;
 }

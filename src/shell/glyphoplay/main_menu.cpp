@@ -1,5 +1,6 @@
 // glyphoplay's main menu: play, the announcement and Quit, and what each item runs. This
 // program has no editor and links none of its code.
+#include "info/announcement.h"
 #include "player/player.h"
 #include "shell/deliverable.h"
 #include "shell/shell.h"
@@ -26,7 +27,8 @@ bool RunMainMenuItem(int16_t item) {
     case 1:  // Play GLYPHO
       PlayGlyphograms();
       return true;
-    case 2:  // Announcement: ShowAnnouncement, once the announcement page is built
+    case 2:  // Announcement
+      ShowAnnouncement();
       return true;
     default:  // Quit
       return false;

@@ -1,0 +1,40 @@
+// The announcement page, the printer's not-ready message and the printing of the request form.
+#include "info/announcement.h"
+
+#include <cstdint>
+
+#include "platform/printer.h"
+#include "platform/run_error.h"
+#include "screen/pick_list.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+void ShowAnnouncement() {
+  TitledScreen(" FREE  DEMO  PROGRAMS ", 2, 1);
+  DrawBottomLine();
+  SetCursorShape('O');
+  for (int row = kPageFirstRow; row <= kPageLastRow; ++row) {
+    const std::string text = AnnouncementRow(row);
+    if (!text.empty()) PutText(3, row, 15, 1, text);
+  }
+  const uint8_t key = ReadKeyCode();
+  if (key == 'Y' || key == 'y') {
+    if (PrinterReady()) {
+      PrintRequestForm();
+    } else {
+      ReportPrinterNotReady();
+    }
+  }
+  SetCursorShape('N');
+}
+
+void ReportPrinterNotReady() {
+  ShowMessage(25, 12, 14, 4, 2, " The printer is not ready ");
+}
+
+void PrintRequestForm() {
+  for (int line = 1; line <= kFormLineCount; ++line) {
+    if (!PrinterWrite(RequestFormLine(line) + "\r\n")) RunError(PrinterFailureCode());
+  }
+  if (!PrinterEndJob()) RunError(PrinterFailureCode());
+}

@@ -1,0 +1,69 @@
+// A printer device file as the printer (a USB printer /dev/usb/lp0, a parallel port /dev/lp0,
+// or any character device): opened at start-up, written raw, its status read with the kernel's
+// line printer status request. A device that is missing or refuses opening is not ready.
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/printer_map.h"
+#include "platform/run_error.h"
+#include "platform/terminal/printer_kinds.h"
+
+namespace {
+
+// usblp answers the status request with the USB port status; the parallel lp driver (major 6),
+// and any other driver that answers it, with the parallel port's status register.
+constexpr unsigned kUsbPrinterMajor = 180;
+
+int deviceFd = -1;
+std::string devicePath;
+bool usbPrinter = false;
+
+void OpenDevice() {
+  // Not blocking while opening: a parallel port may wait for a printer that is switched off.
+  // O_APPEND keeps a regular file named by mistake from being overwritten from its start.
+  int fd = open(devicePath.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    close(fd);
+    return;
+  }
+  struct stat info;
+  usbPrinter =
+      fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kUsbPrinterMajor;
+  deviceFd = fd;
+}
+
+}  // namespace
+
+void DeviceOpen(const std::string& path) {
+  devicePath = path;
+  OpenDevice();
+}
+
+uint8_t DeviceStatusByte() {
+  // A printer plugged in or switched on after start-up is found when the user asks to print.
+  if (deviceFd < 0) OpenDevice();
+  if (deviceFd < 0) return kStatusNotConnected;
+  int raw = 0;
+  if (ioctl(deviceFd, LPGETSTATUS, &raw) != 0) {
+    // A device without status lines (a serial line, /dev/null) takes what it is sent.
+    if (errno == ENOTTY || errno == EINVAL) return kStatusReady;
+    return kStatusDeviceFailure;
+  }
+  const uint8_t lines = static_cast<uint8_t>(raw);
+  return usbPrinter ? StatusFromUsbPrinter(lines) : StatusFromParallelPort(lines);
+}
+
+bool DeviceWrite(const std::string& bytes, int& failureCode) {
+  int err = 0;
+  if (deviceFd >= 0 && WriteAllBytes(deviceFd, bytes, err)) return true;
+  failureCode = kErrDeviceWriteFault;  // whatever the device said: a printer's write fault
+  return false;
+}

@@ -1,0 +1,46 @@
+// A plain file as the printer: opened at start-up for appending (created when missing), so
+// that every printed form is added to the end; always ready once it is open.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/printer_map.h"
+#include "platform/run_error.h"
+#include "platform/run_error_codes.h"
+#include "platform/terminal/printer_kinds.h"
+
+namespace {
+int fileFd = -1;
+std::string filePath;
+
+void OpenFile() {
+  // Not blocking while opening: a named pipe without a reader would hold up the start.
+  int fd = open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+                0666);
+  if (fd < 0) return;
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    close(fd);
+    return;
+  }
+  fileFd = fd;
+}
+}  // namespace
+
+void FileOpen(const std::string& path) {
+  filePath = path;
+  OpenFile();
+}
+
+uint8_t FileStatusByte() {
+  // A file that could not be opened at start-up (a folder made later, a permission fixed)
+  // gets another chance whenever the user asks to print.
+  if (fileFd < 0) OpenFile();
+  return fileFd >= 0 ? kStatusReady : kStatusDeviceFailure;
+}
+
+bool FileWrite(const std::string& bytes, int& failureCode) {
+  int err = 0;
+  if (fileFd >= 0 && WriteAllBytes(fileFd, bytes, err)) return true;
+  failureCode = fileFd < 0 ? kErrFileNotOpen : RunErrorCodeFor(err, kErrDiskWrite);
+  return false;
+}

@@ -1,0 +1,27 @@
+// The three kinds of real printer behind platform/printer.h, each in its own file: the print
+// spooler (printer_cups.cpp), a printer device (printer_device.cpp) and a plain file
+// (printer_file.cpp). printer.cpp chooses one from the GLYPHO_PRINTER setting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// --- The print spooler: nothing is contacted until the status is asked or a job is ended.
+void CupsUseQueue(const std::string& queue);  // empty: the default destination
+uint8_t CupsStatusByte();
+bool CupsWrite(const std::string& bytes);  // kept until the job ends
+bool CupsEndJob();                         // sends what was written as one raw job
+
+// --- A printer device such as /dev/usb/lp0 or /dev/lp0, written raw.
+void DeviceOpen(const std::string& path);
+uint8_t DeviceStatusByte();
+bool DeviceWrite(const std::string& bytes, int& failureCode);
+
+// --- A plain file, appended to; always ready once it is open.
+void FileOpen(const std::string& path);
+uint8_t FileStatusByte();
+bool FileWrite(const std::string& bytes, int& failureCode);
+
+// Writes every byte to fd, again after an interruption or a short write. On failure, the
+// errno value of the failed write (EIO for a write that took nothing).
+bool WriteAllBytes(int fd, const std::string& bytes, int& err);
