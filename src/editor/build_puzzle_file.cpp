@@ -1,39 +1,43 @@
-// Leaving the editor: the compaction of the source file when Glyphograms are marked, and the
-// puzzle file rebuilt whole from the source file, under a "Please wait" window.
+// The puzzle file rebuilt whole from the open source file, one puzzle record per source record.
+// Kept apart from the editor's screens, so that glyphomake builds with the same code.
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "editor/editor.h"
-#include "platform/video.h"
+#include "platform/record_runs.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
-#include "screen/pick_list.h"
-#include "screen/screen.h"
-#include "shell/shell.h"
+
+namespace {
+
+// Records go through in runs, so that a source file of thousands of Glyphograms costs a few
+// system calls per run instead of two per record.
+constexpr int32_t kRunRecords = 64;
+
+}  // namespace
 
 void BuildPuzzleFile(const std::string& name) {
   OpenRecordFile(sourceFile);  // back at its start
   // The new file takes the old one's place only when it is complete (ClosePuzzleFile).
   CreatePuzzleFile(PuzzleNameFor(name));
   const int32_t records = RecordCount(sourceFile);
-  for (int32_t n = 0; n < records; ++n) {
-    ReadSource(n);
-    CopyToPuzzleRecord();
-    WriteNextPuzzle();
+  std::vector<uint8_t> in(kRunRecords * kSourceRecordSize);
+  std::vector<uint8_t> out(kRunRecords * kPuzzleRecordSize);
+  for (int32_t first = 0; first < records; first += kRunRecords) {
+    const int32_t count = std::min(kRunRecords, records - first);
+    ReadRecordRun(sourceFile,
+                  std::span<uint8_t>(in.data(), static_cast<size_t>(count) * kSourceRecordSize));
+    for (int32_t i = 0; i < count; ++i) {
+      DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize>(
+                             in.data() + i * kSourceRecordSize, kSourceRecordSize),
+                         workRecord);
+      CopyToPuzzleRecord();
+      EncodePuzzleRecord(currentRecord, std::span<uint8_t, kPuzzleRecordSize>(
+                                            out.data() + i * kPuzzleRecordSize, kPuzzleRecordSize));
+    }
+    WriteRecordRun(puzzleFile, std::span<const uint8_t>(
+                                   out.data(), static_cast<size_t>(count) * kPuzzleRecordSize));
   }
   ClosePuzzleFile();
-}
-
-void FinishEditing(const std::string& name) {
-  SetColors(14, 1);
-  TitledScreen(editorTitle, 1, 1);
-  DrawFootLines();
-  OpenWindow(16, 10, 64, 12, 14, 4, 2);
-  PutText(18, 11, 14, 4, "Creating the GLYPHO file ...  Please wait.");
-  PresentScreen();  // the work below does not wait, so show the window now
-
-  if (compactionPending) {
-    CompactSourceFile(name);
-    sourceChanged = true;
-  }
-  if (sourceChanged && FileExists(name)) BuildPuzzleFile(name);
-  if (RecordFileIsOpen(sourceFile)) CloseSourceFile();
-  CloseWindow();
 }

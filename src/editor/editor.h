@@ -68,6 +68,15 @@ void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code);
 // The warning box for code 1 or 2 on rows 21 and 22, until a key (which is consumed).
 void ShowEditorWarning(int16_t code);
 void ShowEntryHelp();  // the two help rows at the foot of the quotation screen
+// Takes two typed rows as the quotation screen does when F10 ends them: stores them (at most 50
+// characters each), lays them out (LayOutQuotation, with its refused and code), and on success
+// removes their trailing spaces and turns them and the display lines into upper case. The rows
+// hold only characters that the quotation rows take (FieldAccepts, FieldCharacters::Quotation).
+void AcceptQuotationRows(SourceRecord& record, const std::string& row1, const std::string& row2,
+                         bool& refused, int16_t& code);
+// Takes a typed description as the description step does: false (warning 2) when it is blank,
+// else stores it without its trailing spaces, cut to 50 characters, letters in their case.
+bool AcceptDescription(SourceRecord& record, const std::string& text);
 
 // --- Enciphering.
 constexpr int kSymbolCount = 30;
@@ -87,6 +96,13 @@ struct SubstitutionTable {
 
 // A fresh random substitution, enciphered lines, and the key list in random order.
 void EncipherQuotation(SourceRecord& record);
+// From now on every enciphering draws from one generator seeded with `seed`, so that the same
+// quotations enciphered in the same order give the same substitutions (glyphomake's --seed).
+// UseClockEncipherSeed goes back to seeding each enciphering from the clock, as at start.
+void UseFixedEncipherSeed(uint32_t seed);
+void UseClockEncipherSeed();
+// EncipherQuotation, PlaceCells and PlaceKeys: the playing fields of a laid-out quotation.
+void EncipherAndPlace(SourceRecord& record);
 // Board cell positions and contents from lines, rows and columns.
 void PlaceCells(SourceRecord& record);
 // Key entry positions from keyCount.

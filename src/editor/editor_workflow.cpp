@@ -60,9 +60,7 @@ void MakeGlyphogram(uint8_t& key) {
   if (key == KeyEsc) return;
   FlushKeyboard();
 
-  EncipherQuotation(workRecord);
-  PlaceCells(workRecord);
-  PlaceKeys(workRecord);
+  EncipherAndPlace(workRecord);
   ShowGlyphogram();
 
   int16_t choice = 1;

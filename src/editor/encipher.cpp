@@ -3,6 +3,7 @@
 // the board cells and the key entries.
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -29,6 +30,9 @@ std::mt19937 SeededGenerator() {
   return std::mt19937(seed);
 }
 
+// Set by UseFixedEncipherSeed: every enciphering then draws from this one generator in turn.
+std::optional<std::mt19937> fixedGenerator;
+
 // A random order of 0..n-1, each order equally likely (std::shuffle draws the same uniform
 // permutation as drawing slot values until they differ from those already placed).
 std::vector<int> RandomPermutation(int n, std::mt19937& generator) {
@@ -48,8 +52,19 @@ SubstitutionEntry* EntryFor(SubstitutionTable& table, uint8_t c) {
 
 }  // namespace
 
+void UseFixedEncipherSeed(uint32_t seed) {
+  std::seed_seq seq{seed};
+  fixedGenerator.emplace(seq);
+}
+
+void UseClockEncipherSeed() {
+  fixedGenerator.reset();
+}
+
 void EncipherQuotation(SourceRecord& record) {
-  std::mt19937 generator = SeededGenerator();
+  std::mt19937 clockGenerator;
+  if (!fixedGenerator) clockGenerator = SeededGenerator();
+  std::mt19937& generator = fixedGenerator ? *fixedGenerator : clockGenerator;
 
   SubstitutionTable table{};
   const std::vector<int> symbolOrder = RandomPermutation(kSymbolCount, generator);
@@ -116,4 +131,10 @@ void PlaceKeys(SourceRecord& record) {
     key.x = static_cast<uint8_t>(left + 7 * ((k - 1) % 10) + 1);
     key.y = static_cast<uint8_t>(18 + 2 * ((k - 1) / 10));
   }
+}
+
+void EncipherAndPlace(SourceRecord& record) {
+  EncipherQuotation(record);
+  PlaceCells(record);
+  PlaceKeys(record);
 }

@@ -48,18 +48,10 @@ void EnterQuotation(SourceRecord& record, uint8_t& key) {
     } while (key != KeyEsc && key != KeyF10);
     if (key == KeyEsc) return;
 
-    record.quoteRow1 = row1.substr(0, kQuoteRowMax);
-    record.quoteRow2 = row2.substr(0, kQuoteRowMax);
-    LayOutQuotation(record, refused, code);
+    AcceptQuotationRows(record, row1, row2, refused, code);
     if (!refused) break;
     ShowEditorWarning(code);  // the refused rows stay in the fields for the next attempt
   }
-
-  record.quoteRow1 = StripTrailing(record.quoteRow1, ' ');
-  record.quoteRow2 = StripTrailing(record.quoteRow2, ' ');
-  UpcaseInPlace(record.quoteRow1);
-  UpcaseInPlace(record.quoteRow2);
-  for (std::string& line : record.lines) UpcaseInPlace(line);
   key = KeyF10;
 }
 
@@ -77,9 +69,8 @@ void EnterDescription(SourceRecord& record, uint8_t& key) {
       EditField(text, kFieldColumn, kDescriptionRow, key);
     } while (key != KeyEsc && key != KeyF10);
     if (key == KeyEsc) return;
-    if (!IsAllBlank(text)) break;
+    if (AcceptDescription(record, text)) break;
     ShowEditorWarning(2);
   }
-  record.description = StripTrailing(text, ' ').substr(0, kDescriptionMax);
   key = KeyF10;
 }

@@ -1,0 +1,42 @@
+// Writing the two files as the editor writes them: the source file with its header and one
+// record per quotation, each enciphered in turn, then the puzzle file built from it by the
+// editor's own BuildPuzzleFile. Both files take the place of any old ones only when complete.
+#include <array>
+
+#include "editor/editor.h"
+#include "glyphomake/glyphomake.h"
+#include "platform/record_file.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/source_file.h"
+
+namespace {
+
+void WriteNextSource(RecordFile& file, const SourceRecord& record) {
+  std::array<uint8_t, kSourceRecordSize> bytes;
+  EncodeSourceRecord(record, bytes);
+  WriteRecord(file, bytes);
+}
+
+}  // namespace
+
+void WriteGlyphogramFiles(const std::string& base, const std::string& author,
+                          std::vector<AcceptedQuotation>& quotations) {
+  const std::string sourceName = SourceNameFor(base);
+  // The whole source file is new: it is written under the temporary name, record after record,
+  // and renamed over any old one when complete (the editor's WriteSource makes each single
+  // write safe instead, which a new file does not need).
+  RecordFile file;
+  BeginReplaceFile(file, sourceName, TempNameFor(base), kSourceRecordSize);
+  SourceRecord header;
+  header.description = author;
+  WriteNextSource(file, header);
+  for (AcceptedQuotation& q : quotations) {
+    EncipherAndPlace(q.record);
+    WriteNextSource(file, q.record);
+  }
+  CloseRecordFile(file);
+
+  AssignRecordFile(sourceFile, sourceName, kSourceRecordSize);
+  BuildPuzzleFile(sourceName);
+  CloseSourceFile();
+}
