@@ -171,3 +171,7 @@ void CopyPlayingFields(const SourceRecord& source, PuzzleRecord& puzzle) {
   puzzle.keyCount = source.keyCount;
   std::memcpy(puzzle.keys, source.keys, sizeof puzzle.keys);
 }
+
+uint8_t StoredDeletionMark(std::span<const uint8_t, kSourceRecordSize> bytes) {
+  return bytes[kDeletedAt];
+}

@@ -78,6 +78,8 @@ void DecodePuzzleRecord(std::span<const uint8_t, kPuzzleRecordSize> bytes, Puzzl
 void EncodePuzzleRecord(const PuzzleRecord& record, std::span<uint8_t, kPuzzleRecordSize> bytes);
 void DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize> bytes, SourceRecord& record);
 void EncodeSourceRecord(const SourceRecord& record, std::span<uint8_t, kSourceRecordSize> bytes);
+// The deletion mark of a source record as stored, read without decoding the rest.
+uint8_t StoredDeletionMark(std::span<const uint8_t, kSourceRecordSize> bytes);
 
 // Copies columns, rows, description, cells, keyCount and keys from `source` into `puzzle`.
 void CopyPlayingFields(const SourceRecord& source, PuzzleRecord& puzzle);

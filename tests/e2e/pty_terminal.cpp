@@ -119,6 +119,7 @@ bool PtyTerminal::Pump(int timeoutMs) {
     ssize_t n = read(master_, buffer, sizeof(buffer));
     if (n <= 0) return any;  // nothing more now, or the child's side has closed (EIO)
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    bytesReceived_ += static_cast<uint64_t>(n);
     any = true;
   }
 }

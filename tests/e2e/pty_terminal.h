@@ -9,6 +9,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -84,6 +85,7 @@ class PtyTerminal {
   int Status() const { return status_; }  // waitpid status, after WaitForExit
   termios Modes() const;                  // the pseudo-terminal's current modes
   double CpuSeconds() const;              // user + system time of the running program
+  uint64_t BytesReceived() const { return bytesReceived_; }  // all output taken in so far
 
  private:
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
@@ -103,6 +105,7 @@ class PtyTerminal {
   bool altScreen_ = false;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   int bells_ = 0;
+  uint64_t bytesReceived_ = 0;
 };
 
 // Path of an executable in the build directory.

@@ -132,6 +132,9 @@ void ShowCursor() {
                : videoCursorColumn > kScreenColumns ? kScreenColumns
                                                     : videoCursorColumn;
   int row = videoCursorRow < 1 ? 1 : videoCursorRow > kScreenRows ? kScreenRows : videoCursorRow;
+  // A hidden cursor is not put back in its cell after each frame: that move would be sent for
+  // nothing with every keystroke.
+  leaveok(stdscr, videoCursorShape == CursorShape::Hidden ? TRUE : FALSE);
   wmove(stdscr, row - 1, column - 1);
   if (shapeKnown && shownShape == videoCursorShape) return;
   curs_set(videoCursorShape == CursorShape::Hidden ? 0 : 1);

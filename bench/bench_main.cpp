@@ -1,0 +1,30 @@
+// glypho_bench: measures the programs' figures beside their references in one run and prints
+// the table. Google Benchmark options (--benchmark_filter=...) select among the in-process file
+// figures; --files-only and --terminal-only run one of the two groups.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "bench/bench.h"
+
+int main(int argc, char** argv) {
+  bool files = true;
+  bool terminal = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--files-only") == 0) terminal = false;
+    if (std::strcmp(argv[i], "--terminal-only") == 0) files = false;
+  }
+  try {
+    if (terminal) RunTerminalBenchmarks();
+    if (files) RunFileBenchmarks(&argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glypho_bench: %s\n", e.what());
+    PrintBenchTable();
+    return 2;
+  }
+  PrintBenchTable();
+  for (const BenchRow& row : benchTable) {
+    if (row.verdict == Verdict::Miss) return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,188 @@
+// The least-bytes model behind the "least that can show the change" reference. It walks the
+// changed cells in screen order and, for each one, pays the cheapest way to get the cursor
+// there (an absolute or relative move, carriage return and line feeds, the automatic wrap, or
+// rewriting the unchanged cells in between), the shortest SGR that sets its colours, and its
+// glyph in UTF-8; at the end it pays for putting a visible cursor in its place.
+#include "bench/screen_cost.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+struct Pen {
+  int fg;
+  int bg;
+  bool bold;
+  bool reverse;
+  bool operator==(const Pen&) const = default;
+};
+
+constexpr Pen kDefaultPen{-1, -1, false, false};
+
+Pen PenOf(const PtyCell& cell) {
+  return Pen{cell.fg, cell.bg, cell.bold, cell.reverse};
+}
+
+bool IsBlank(const PtyCell& cell) {
+  return cell.ch == 0 || cell.ch == U' ';
+}
+
+// Two cells look the same: a blank shows only its background, unless it is reversed.
+bool LookSame(const PtyCell& a, const PtyCell& b) {
+  if (IsBlank(a) && IsBlank(b) && !a.reverse && !b.reverse) return a.bg == b.bg;
+  return a.ch == b.ch && PenOf(a) == PenOf(b);
+}
+
+size_t Digits(int n) {
+  size_t digits = 1;
+  while (n >= 10) n /= 10, ++digits;
+  return digits;
+}
+
+size_t GlyphBytes(char32_t ch) {
+  if (ch < 0x80) return 1;
+  if (ch < 0x800) return 2;
+  if (ch < 0x10000) return 3;
+  return 4;
+}
+
+// The SGR parameter for a colour: "31", "94", "104", "39", "38;5;123".
+size_t ColourParamBytes(int index, bool foreground) {
+  if (index < 0) return 2;
+  if (index < 8) return 2;
+  if (index < 16) return foreground ? 2 : 3;
+  return 5 + Digits(index);
+}
+
+size_t SgrBytes(size_t paramBytes, size_t params) {
+  return params == 0 ? 3 : 3 + paramBytes + (params - 1);  // ESC [ p;p;p m
+}
+
+size_t PenChangeBytes(const Pen& from, const Pen& to) {
+  if (from == to) return 0;
+  size_t bytes = 0;
+  size_t count = 0;
+  auto add = [&](size_t length) { bytes += length, ++count; };
+  if (from.fg != to.fg) add(ColourParamBytes(to.fg, true));
+  if (from.bg != to.bg) add(ColourParamBytes(to.bg, false));
+  if (from.bold != to.bold) add(to.bold ? 1 : 2);
+  if (from.reverse != to.reverse) add(to.reverse ? 1 : 2);
+  const size_t stepwise = SgrBytes(bytes, count);
+  // Or reset everything and set what differs from the default.
+  bytes = 0;
+  count = 0;
+  if (to.fg >= 0) add(ColourParamBytes(to.fg, true));
+  if (to.bg >= 0) add(ColourParamBytes(to.bg, false));
+  if (to.bold) add(1);
+  if (to.reverse) add(1);
+  const size_t reset = count == 0 ? 3 : SgrBytes(bytes + 1, count + 1);
+  return std::min(stepwise, reset);
+}
+
+struct Cursor {
+  int row;  // 0-based
+  int column;
+  bool wrapPending;  // just wrote the last column: relative moves are not to be trusted
+};
+
+size_t MoveBytes(const Cursor& from, int row, int column) {
+  if (from.wrapPending && row == from.row + 1 && column == 0) return 0;  // the automatic wrap
+  // CUP, with the parameters that may be left out dropped.
+  size_t best = row == 0 && column == 0 ? 3
+                : column == 0           ? 3 + Digits(row + 1)
+                                        : 4 + Digits(row + 1) + Digits(column + 1);
+  auto consider = [&](size_t bytes) { best = std::min(best, bytes); };
+  auto counted = [](int n) { return n == 1 ? 3 : 3 + Digits(n); };  // ESC [ n C and the like
+  if (column == 0) {
+    if (row == from.row) consider(1);                                       // CR
+    if (row > from.row) consider(1 + static_cast<size_t>(row - from.row));  // CR LF...
+  }
+  if (from.wrapPending) return best;
+  if (row == from.row) {
+    const int step = column - from.column;
+    consider(column == 0 ? 3 : 3 + Digits(column + 1));  // HPA
+    if (step > 0) consider(counted(step));
+    if (step < 0) consider(std::min<size_t>(static_cast<size_t>(-step), counted(-step)));  // BS
+  }
+  if (column == from.column) {
+    const int step = row - from.row;
+    if (step > 0) consider(std::min<size_t>(static_cast<size_t>(step), counted(step)));  // LF
+    if (step < 0) consider(counted(-step));
+    consider(3 + Digits(row + 1));  // VPA
+  }
+  return best;
+}
+
+// Rewriting the unchanged cells from the cursor up to `column` on its row, when they can be
+// written with the current pen; otherwise no cheaper than moving.
+size_t RewriteBytes(const ScreenShot& shot, const Cursor& from, int column, const Pen& pen,
+                    size_t limit) {
+  size_t bytes = 0;
+  for (int c = from.column; c < column; ++c) {
+    const PtyCell& cell = shot.cells[from.row][c];
+    bool writable =
+        PenOf(cell) == pen || (IsBlank(cell) && !cell.reverse && !pen.reverse && cell.bg == pen.bg);
+    if (!writable) return limit;
+    bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
+    if (bytes >= limit) return limit;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ScreenShot TakeScreenShot(PtyTerminal& term) {
+  ScreenShot shot{};
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      shot.cells[row - 1][column - 1] = term.Cell(column, row);
+    }
+  }
+  shot.cursorRow = term.CursorRow();
+  shot.cursorColumn = term.CursorColumn();
+  shot.cursorVisible = term.CursorVisible();
+  return shot;
+}
+
+size_t CountChangedCells(const ScreenShot& before, const ScreenShot& after) {
+  size_t changed = 0;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (!LookSame(before.cells[row][column], after.cells[row][column])) ++changed;
+    }
+  }
+  return changed;
+}
+
+size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
+  size_t bytes = 0;
+  if (before.cursorVisible != after.cursorVisible) bytes += 6;  // ESC [ ? 2 5 h / l
+  Cursor cursor{before.cursorRow - 1, before.cursorColumn - 1, false};
+  Pen pen = kDefaultPen;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const PtyCell& cell = after.cells[row][column];
+      if (LookSame(before.cells[row][column], cell)) continue;
+      if (cursor.row != row || cursor.column != column || cursor.wrapPending) {
+        size_t move = MoveBytes(cursor, row, column);
+        if (!cursor.wrapPending && cursor.row == row && cursor.column < column)
+          move = std::min(move, RewriteBytes(after, cursor, column, pen, move));
+        bytes += move;
+      }
+      bytes += PenChangeBytes(pen, PenOf(cell));
+      pen = PenOf(cell);
+      bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
+      cursor = column + 1 < kColumns ? Cursor{row, column + 1, false} : Cursor{row, column, true};
+    }
+  }
+  if (after.cursorVisible) {
+    const int row = after.cursorRow - 1;
+    const int column = after.cursorColumn - 1;
+    if (cursor.row != row || cursor.column != column || cursor.wrapPending)
+      bytes += MoveBytes(cursor, row, column);
+  }
+  return bytes;
+}

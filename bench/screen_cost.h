@@ -1,0 +1,19 @@
+// The least bytes an xterm-compatible terminal must receive to change what one screen shows
+// into another: the changed cells' glyphs, the colour changes between them and the cursor moves
+// to reach them, the shortest of the usual forms each time.
+#pragma once
+
+#include <cstddef>
+
+#include "e2e/pty_terminal.h"
+
+struct ScreenShot {
+  PtyCell cells[25][80];
+  int cursorRow;  // 1-based
+  int cursorColumn;
+  bool cursorVisible;
+};
+
+ScreenShot TakeScreenShot(PtyTerminal& term);
+size_t CountChangedCells(const ScreenShot& before, const ScreenShot& after);
+size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after);
