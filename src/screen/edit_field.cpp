@@ -68,7 +68,7 @@ bool FieldAccepts(uint8_t ch, FieldCharacters characters) {
 void EditField(std::string& text, int column, int row, uint8_t& lastKey,
                FieldCharacters characters) {
   if (lastKey == KeyF10) return;
-  if (text.empty()) text = " ";  // a field is at least one cell wide
+  if (text.empty()) text.push_back(' ');  // a field is at least one cell wide
   Field f{text, column, row, static_cast<int>(text.size()), 1};
   bool insertMode = false;
 

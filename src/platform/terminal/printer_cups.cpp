@@ -3,11 +3,12 @@
 // one raw job when it is complete. Every request goes over one connection of our own whose
 // waits are bounded, so that a machine without a scheduler, or with one that does not answer,
 // says "not ready" within about a second instead of hanging. (libcups' destination look-up is
-// not used: it falls back to network printer discovery with waits of its own.)
-#include <cups/cups.h>
+// not used: it falls back to network printer discovery with waits of its own.) libcups itself
+// is loaded only when the spooler is first asked; without it there is no scheduler to reach.
 #include <sys/socket.h>
 
 #include "platform/printer_map.h"
+#include "platform/terminal/cups_library.h"
 #include "platform/terminal/printer_kinds.h"
 
 namespace {
@@ -17,15 +18,16 @@ constexpr double kStatusReplySeconds = 0.25;  // each answer to the ready test
 constexpr double kJobReplySeconds = 5.0;      // each answer while a job is sent
 constexpr const char* kJobTitle = "Glypho request form";
 
-std::string queueName;  // empty: the default destination
-std::string jobBytes;   // written since the last job ended
+std::string queueName;              // empty: the default destination
+std::string jobBytes;               // written since the last job ended
+const CupsLibrary* cups = nullptr;  // set by the entry points before any call through it
 
 // The scheduler from the user's CUPS settings (CUPS_SERVER, client.conf), or nullptr.
 http_t* ConnectScheduler(double replySeconds) {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectMs, nullptr);
+  http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                    cups->cupsEncryption(), 1, kConnectMs, nullptr);
   // Without a time-out callback, a reply that takes longer than this fails the request.
-  if (http != nullptr) httpSetTimeout(http, replySeconds, nullptr, nullptr);
+  if (http != nullptr) cups->httpSetTimeout(http, replySeconds, nullptr, nullptr);
   return http;
 }
 
@@ -33,19 +35,19 @@ http_t* ConnectScheduler(double replySeconds) {
 // which would double every wait. Takes the request; the answer or nullptr.
 ipp_t* AskOnce(http_t* http, ipp_t* request) {
   ipp_t* response = nullptr;
-  if (cupsSendRequest(http, request, "/", 0) == HTTP_STATUS_CONTINUE) {
-    response = cupsGetResponse(http, "/");
+  if (cups->cupsSendRequest(http, request, "/", 0) == HTTP_STATUS_CONTINUE) {
+    response = cups->cupsGetResponse(http, "/");
   }
-  ippDelete(request);
+  cups->ippDelete(request);
   return response;
 }
 
 // True when the scheduler answers at all (asked for its default destination, which it may
 // not have).
 bool SchedulerAnswers(http_t* http) {
-  ipp_t* response = AskOnce(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+  ipp_t* response = AskOnce(http, cups->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
   const bool answered = response != nullptr;
-  ippDelete(response);
+  cups->ippDelete(response);
   return answered;
 }
 
@@ -53,7 +55,7 @@ bool SchedulerAnswers(http_t* http) {
 // lpoptions, then the scheduler's own). Empty when there is none.
 std::string QueueToUse(http_t* http) {
   if (!queueName.empty()) return queueName;
-  const char* name = cupsGetDefault2(http);
+  const char* name = cups->cupsGetDefault2(http);
   return name != nullptr ? name : "";
 }
 
@@ -61,34 +63,35 @@ void AskQueueState(http_t* http, const std::string& name, QueueState& queue) {
   static const char* const kWanted[] = {"printer-state", "printer-state-reasons",
                                         "printer-is-accepting-jobs"};
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", name.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                kWanted);
+  cups->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         cups->ippPort(), "/printers/%s", name.c_str());
+  ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  cups->ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
+                      nullptr, kWanted);
   ipp_t* response = AskOnce(http, request);
   queue.schedulerReached = response != nullptr;
   queue.destinationFound =
-      response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+      response != nullptr && cups->ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
   if (queue.destinationFound) {
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
-      queue.state = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = cups->ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+      queue.state = cups->ippGetInteger(a, 0);
     }
     if (ipp_attribute_t* a =
-            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
-      queue.accepting = ippGetBoolean(a, 0) != 0;
+            cups->ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+      queue.accepting = cups->ippGetBoolean(a, 0) != 0;
     }
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
-      for (int i = 0; i < ippGetCount(a); ++i) {
-        const char* reason = ippGetString(a, i, nullptr);
+    if (ipp_attribute_t* a =
+            cups->ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+      for (int i = 0; i < cups->ippGetCount(a); ++i) {
+        const char* reason = cups->ippGetString(a, i, nullptr);
         if (reason == nullptr) continue;
         if (!queue.reasons.empty()) queue.reasons += ',';
         queue.reasons += reason;
       }
     }
   }
-  ippDelete(response);
+  cups->ippDelete(response);
 }
 
 }  // namespace
@@ -100,13 +103,15 @@ void CupsUseQueue(const std::string& queue) {
 
 uint8_t CupsStatusByte() {
   QueueState queue;
+  cups = LoadCupsLibrary();
+  if (cups == nullptr) return StatusFromQueue(queue);  // no spooler on this machine
   http_t* http = ConnectScheduler(kStatusReplySeconds);
   if (http != nullptr && SchedulerAnswers(http)) {
     queue.schedulerReached = true;
     const std::string name = QueueToUse(http);
     if (!name.empty()) AskQueueState(http, name, queue);
   }
-  if (http != nullptr) httpClose(http);
+  if (http != nullptr) cups->httpClose(http);
   return StatusFromQueue(queue);
 }
 
@@ -118,25 +123,28 @@ bool CupsWrite(const std::string& bytes) {
 bool CupsEndJob() {
   std::string bytes;
   bytes.swap(jobBytes);
+  cups = LoadCupsLibrary();
+  if (cups == nullptr) return false;
   http_t* http = ConnectScheduler(kStatusReplySeconds);
   if (http == nullptr) return false;
   if (!SchedulerAnswers(http)) {
-    httpClose(http);
+    cups->httpClose(http);
     return false;
   }
   // The scheduler is there: give it time to take the job.
-  httpSetTimeout(http, kJobReplySeconds, nullptr, nullptr);
+  cups->httpSetTimeout(http, kJobReplySeconds, nullptr, nullptr);
   bool sent = false;
   const std::string name = QueueToUse(http);
-  const int jobId = name.empty() ? 0 : cupsCreateJob(http, name.c_str(), kJobTitle, 0, nullptr);
+  const int jobId =
+      name.empty() ? 0 : cups->cupsCreateJob(http, name.c_str(), kJobTitle, 0, nullptr);
   if (jobId > 0) {
-    sent = cupsStartDocument(http, name.c_str(), jobId, kJobTitle, CUPS_FORMAT_RAW, 1) ==
+    sent = cups->cupsStartDocument(http, name.c_str(), jobId, kJobTitle, CUPS_FORMAT_RAW, 1) ==
                HTTP_STATUS_CONTINUE &&
-           cupsWriteRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
-           cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+           cups->cupsWriteRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
+           cups->cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     // A job left half sent would wait in the queue for ever.
-    if (!sent) cupsCancelJob2(http, name.c_str(), jobId, 0);
+    if (!sent) cups->cupsCancelJob2(http, name.c_str(), jobId, 0);
   }
-  httpClose(http);
+  cups->httpClose(http);
   return sent;
 }
