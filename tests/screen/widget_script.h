@@ -9,57 +9,30 @@
 #include "screen/key_codes.h"
 #include "test_support/headless_fixture.h"
 
-// The terminal's mouse pointer as the scripted mouse reports leave it. The driver measures
-// movement between successive reports, so every report starts where the last one ended.
-struct ScriptedPointer {
-  int column = 40;
-  int row = 13;
-};
-inline ScriptedPointer scriptedPointer;
-
-// A fresh headless machine (as StartHeadlessScreen) with the scripted pointer at the centre.
-inline void StartWidgetScreen(bool withMouse = false) {
-  StartHeadlessScreen(withMouse);
-  scriptedPointer = ScriptedPointer{};
-}
-
-// The pointer moved by (dColumns, dRows) cells, in one wait.
-inline void ScriptPointerMove(int dColumns, int dRows) {
-  ScriptedPointer& p = scriptedPointer;
-  const MouseReport from{MouseReportKind::Motion, -1, p.column, p.row};
-  p.column += dColumns;
-  p.row += dRows;
-  HeadlessScriptMouseBatch({from, MouseReport{MouseReportKind::Motion, -1, p.column, p.row}});
-}
-
-// A click of one button where the pointer is: press and release in one wait.
-inline void ScriptPointerClick(int button) {
-  const ScriptedPointer& p = scriptedPointer;
-  HeadlessScriptMouseBatch({MouseReport{MouseReportKind::Press, button, p.column, p.row},
-                            MouseReport{MouseReportKind::Release, button, p.column, p.row}});
-}
+// A fresh headless machine (as StartHeadlessScreen).
+inline void StartWidgetScreen(bool withMouse = false) { StartHeadlessScreen(withMouse); }
 
 // Scripts the key or mouse action that ReadKeyCode turns into `code`: characters as typed,
 // 128-133 as mouse actions (movements beyond a dead zone of 2), other codes as extended keys.
 inline void ScriptCode(uint8_t code) {
   switch (code) {
     case MouseUp:
-      ScriptPointerMove(0, -2);
+      ScriptMouseMove(0, -2);
       break;
     case MouseDown:
-      ScriptPointerMove(0, 2);
+      ScriptMouseMove(0, 2);
       break;
     case MouseLeft:
-      ScriptPointerMove(-3, 0);
+      ScriptMouseMove(-3, 0);
       break;
     case MouseRight:
-      ScriptPointerMove(3, 0);
+      ScriptMouseMove(3, 0);
       break;
     case MouseRightButton:
-      ScriptPointerClick(kMouseRight);
+      ScriptClick(kMouseRight);
       break;
     case MouseLeftButton:
-      ScriptPointerClick(kMouseLeft);
+      ScriptClick(kMouseLeft);
       break;
     default:
       if (code < 128) {
