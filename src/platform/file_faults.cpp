@@ -5,17 +5,30 @@ namespace {
 int operationsCounted = 0;
 int failAt = 0;  // operation number that fails; 0 when none is set
 int failErr = 0;
+bool failTorn = false;  // the pending fault is a torn one
+bool lastTorn = false;  // the fault last reported was a torn one
 }  // namespace
 
 void InjectFileFault(int nth, int err) {
   failAt = operationsCounted + nth;
   failErr = err;
+  failTorn = false;
+}
+
+void InjectTornFileFault(int nth, int err) {
+  InjectFileFault(nth, err);
+  failTorn = true;
+}
+
+bool FileFaultIsTorn() {
+  return lastTorn;
 }
 
 void ClearFileFaults() {
   operationsCounted = 0;
   failAt = 0;
   failErr = 0;
+  failTorn = lastTorn = false;
 }
 
 int FileOperationCount() {
@@ -27,5 +40,6 @@ bool FileFaultDue(int& err) {
   if (failAt == 0 || operationsCounted != failAt) return false;
   failAt = 0;
   err = failErr;
+  lastTorn = failTorn;
   return true;
 }

@@ -5,6 +5,13 @@
 // The nth file operation from now (1 = the next one) fails with errno `err`.
 void InjectFileFault(int nth, int err);
 
+// Like InjectFileFault, but when the chosen operation is a write it first puts down half of its
+// bytes, as a disk that fills up or fails in the middle of a write.
+void InjectTornFileFault(int nth, int err);
+
+// True when the fault FileFaultDue has just reported is a torn one.
+bool FileFaultIsTorn();
+
 // Removes any pending fault and restarts the operation count.
 void ClearFileFaults();
 

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/dir_search.h"
 #include "platform/file_faults.h"
@@ -97,6 +99,43 @@ void CommitReplacement(RecordFile& file) {
   SyncDirectoryOf(target);
 }
 
+// Writes all of `bytes` at `offset`; 0, or the errno of the failure.
+int PutAll(int fd, const uint8_t* bytes, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t put = pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+// Copies the first `size` bytes of `from` into `to`; 0, or the errno of the failure. The kernel
+// copies (and may share the blocks) where it can; plain reads and writes do it elsewhere.
+int CopyContents(int from, int to, off_t size) {
+  off_t in = 0;
+  off_t out = 0;
+  while (in < size) {
+    ssize_t moved = copy_file_range(from, &in, to, &out, static_cast<size_t>(size - in), 0);
+    if (moved > 0) continue;
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved == 0) return 0;  // the file was shorter than it said
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    uint8_t buffer[65536];
+    while (in < size) {
+      ssize_t got = pread(from, buffer, sizeof buffer, in);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return errno;
+      if (got == 0) return 0;
+      if (int err = PutAll(to, buffer, static_cast<size_t>(got), out)) return err;
+      in += got;
+      out += got;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void AssignRecordFile(RecordFile& file, const std::string& name, int recordSize) {
@@ -145,17 +184,36 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   RequireOpen(file);
   assert(record.size() == static_cast<size_t>(file.recordSize));
-  CheckInjectedFault(kErrDiskWrite);
+  int injected = 0;
+  const bool fault = FileFaultDue(injected);
+  if (fault && !FileFaultIsTorn()) Fail(injected, kErrDiskWrite);
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0) Fail(errno, kErrDiskWrite);
   off_t offset = static_cast<off_t>(file.position) * file.recordSize;
+  // A torn fault puts down half the record, then fails as the disk would.
+  const size_t limit = fault ? record.size() / 2 : record.size();
+  int err = 0;
   size_t done = 0;
-  while (done < record.size()) {
-    ssize_t put = pwrite(file.fd, record.data() + done, record.size() - done, offset + done);
+  while (done < limit) {
+    ssize_t put = pwrite(file.fd, record.data() + done, limit - done, offset + done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(errno, kErrDiskWrite);
-    if (put == 0) RunError(kErrDiskWrite);
+    if (put <= 0) {
+      err = put < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<size_t>(put);
   }
-  ++file.position;
+  if (fault) err = injected;
+  if (err == 0) {
+    ++file.position;
+    return;
+  }
+  // A write that grew the file and stopped part-way leaves a piece of a record after the last
+  // whole one: cut it off, so that the file still holds whole records only.
+  if (offset + static_cast<off_t>(done) > info.st_size && ftruncate(file.fd, info.st_size) != 0) {
+    // Nothing more can be done; readers ignore bytes after the last whole record.
+  }
+  Fail(err, kErrDiskWrite);
 }
 
 int32_t RecordCount(RecordFile& file) {
@@ -211,4 +269,100 @@ void BeginReplaceFile(RecordFile& file, const std::string& target, const std::st
   AssignRecordFile(file, tempName, recordSize);
   OpenDescriptor(file, O_RDWR | O_CREAT | O_TRUNC, mode);
   file.replaceTarget = target;
+}
+
+void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {
+  RequireOpen(file);
+  assert(record.size() == static_cast<size_t>(file.recordSize));
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0) Fail(errno, kErrDiskWrite);
+  const mode_t mode = info.st_mode & 07777;
+  // A file that has other names as well (hard links) would lose them to a copy: in place.
+  if (info.st_nlink > 1) {
+    WriteRecord(file, record);
+    return;
+  }
+  // A symbolic link stays a link: the copy takes the place of the file it leads to.
+  std::string target = file.diskName;
+  struct stat link {};
+  if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      free(real);
+    }
+  }
+
+  // The new file is made beside the old one, so that the rename stays in one directory. It has
+  // no name until it is complete where the system allows (O_TMPFILE, linked through /proc), so
+  // that a program killed while writing leaves nothing behind; elsewhere it is written under a
+  // hidden name, which the next save reuses.
+  const size_t slash = target.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : target.substr(0, std::max<size_t>(slash, 1));
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string temp =
+      (slash == std::string::npos ? "" : directory + "/") + "." + base + ".new";
+  int err = 0;
+  bool anonymous = false;
+  int fd = -1;
+  if (FileFaultDue(err)) {
+    errno = err;
+  } else {
+    if (access("/proc/self/fd", X_OK) == 0) {
+      fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+      anonymous = fd >= 0;
+    }
+    if (fd < 0) {
+      unlink(temp.c_str());
+      fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    }
+  }
+  if (fd < 0) {
+    // A directory that may not be written leaves only the file itself to write in place.
+    if (errno == EACCES || errno == EPERM) {
+      WriteRecord(file, record);
+      return;
+    }
+    Fail(errno, kErrDiskWrite);
+  }
+  bool named = !anonymous;
+  auto abandon = [&](int failure) {
+    close(fd);
+    if (named) unlink(temp.c_str());
+    Fail(failure, kErrDiskWrite);
+  };
+  const off_t offset = static_cast<off_t>(file.position) * file.recordSize;
+  if (FileFaultDue(err)) abandon(err);
+  if (fchmod(fd, mode) != 0) abandon(errno);
+  // The copy keeps the file's owner where this user may set it (as root); otherwise it belongs
+  // to this user, who may write the file anyway.
+  if (fchown(fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) abandon(errno);
+  if (int failure = CopyContents(file.fd, fd, info.st_size)) abandon(failure);
+  if (FileFaultDue(err)) abandon(err);
+  if (int failure = PutAll(fd, record.data(), record.size(), offset)) abandon(failure);
+  if (FileFaultDue(err)) abandon(err);
+  if (fsync(fd) != 0) abandon(errno);
+  if (FileFaultDue(err)) abandon(err);
+  if (anonymous) {
+    unlink(temp.c_str());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      abandon(errno);
+    named = true;
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    // Another user's file in a directory with the sticky bit may be written but not replaced.
+    const int failure = errno;
+    if (failure != EPERM && failure != EACCES) abandon(failure);
+    close(fd);
+    unlink(temp.c_str());
+    WriteRecord(file, record);
+    return;
+  }
+
+  // The new file is in place: carry on with it.
+  close(file.fd);
+  file.fd = fd;
+  ++file.position;
+  SyncDirectoryOf(target);
 }

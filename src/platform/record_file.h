@@ -36,9 +36,20 @@ void SeekRecord(RecordFile& file, int32_t n);
 
 // Reads or writes one whole record at the current position and moves to the next record.
 // `record` must be exactly recordSize bytes. A read that finds less than a whole record fails
-// with the disk read error.
+// with the disk read error; a write that fails part-way after the last whole record cuts the
+// piece it wrote off again, so the file keeps whole records only.
 void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
+
+// Writes one whole record at the current position, over a record or after the last one, so
+// that the file on disk is at every moment either the old file or the whole new one: the file is
+// copied beside itself (nameless while written where the system allows, else under a hidden
+// name: a full stop, the file's name and ".new"), the record written into the copy, the copy
+// flushed and renamed over the file, and `file` carries on with the new file. A symbolic link
+// stays a link to the new file. In a directory that may not be written, for a file that may be
+// written but not replaced (another user's, in a directory with the sticky bit) and for a file
+// with several names (hard links), the record is written in place, as WriteRecord does.
+void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record);
 
 // Whole records in the file; stray bytes after the last whole record do not count.
 int32_t RecordCount(RecordFile& file);

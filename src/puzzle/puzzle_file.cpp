@@ -24,6 +24,13 @@ void WriteCurrentRecord() {
   WriteRecord(puzzleFile, bytes);
 }
 
+// A saved position replaces its record without ever leaving a half-written file on disk.
+void WriteCurrentRecordSafely() {
+  std::array<uint8_t, kPuzzleRecordSize> bytes;
+  EncodePuzzleRecord(currentRecord, bytes);
+  WriteRecordSafely(puzzleFile, bytes);
+}
+
 }  // namespace
 
 void OpenPuzzleFileNamed(const std::string& name) {
@@ -53,7 +60,7 @@ void LoadPuzzle(int n) {
 
 void SavePuzzle(int n) {
   SeekRecord(puzzleFile, n);
-  WriteCurrentRecord();
+  WriteCurrentRecordSafely();
 }
 
 void ReopenPuzzleFile() {

@@ -31,7 +31,8 @@ void ReadNextPuzzle();
 // Reads record n into currentRecord.
 void LoadPuzzle(int n);
 
-// Writes currentRecord over record n, rewriting exactly its 1053 bytes and nothing else.
+// Writes currentRecord over record n, rewriting exactly its 1053 bytes and nothing else. The file
+// on disk is at every moment the old one or the new one (see WriteRecordSafely).
 void SavePuzzle(int n);
 
 // Closes the puzzle file and opens it again for reading and writing, at its start.

@@ -2,9 +2,12 @@
 // compaction.
 #include "puzzle/source_file.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/dir_search.h"
+#include "platform/record_runs.h"
 #include "puzzle/puzzle_file.h"
 
 RecordFile sourceFile;
@@ -24,15 +27,40 @@ void WriteWorkRecord(RecordFile& file) {
   WriteRecord(file, bytes);
 }
 
+// The compaction's passes read and write runs of records, so that a large file costs a few
+// system calls per run instead of one or two per record.
+constexpr int32_t kRunRecords = 64;
+
+std::span<uint8_t, kSourceRecordSize> RecordIn(std::vector<uint8_t>& run, int32_t i) {
+  return std::span<uint8_t, kSourceRecordSize>(run.data() + i * kSourceRecordSize,
+                                               kSourceRecordSize);
+}
+
+// Reads the next `count` records of `file` into `run`.
+void ReadRun(RecordFile& file, std::vector<uint8_t>& run, int32_t count) {
+  ReadRecordRun(file,
+                std::span<uint8_t>(run.data(), static_cast<size_t>(count) * kSourceRecordSize));
+}
+
+// Appends or replaces a record without ever leaving a half-written source file on disk.
+void WriteWorkRecordSafely(RecordFile& file) {
+  std::array<uint8_t, kSourceRecordSize> bytes;
+  EncodeSourceRecord(workRecord, bytes);
+  WriteRecordSafely(file, bytes);
+}
+
 }  // namespace
 
 void OpenSourceFile(const std::string& name) {
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
   if (FindExistingName(name).empty()) {
-    CreateRecordFile(sourceFile);
+    // Made under the temporary name and renamed when whole, so that no empty or partial source
+    // file is ever seen under its own name.
+    BeginReplaceFile(sourceFile, name, TempNameFor(name), kSourceRecordSize);
     workRecord = SourceRecord{};
     WriteWorkRecord(sourceFile);
     CloseRecordFile(sourceFile);
+    AssignRecordFile(sourceFile, name, kSourceRecordSize);
   }
   OpenRecordFile(sourceFile);
 }
@@ -44,7 +72,7 @@ void ReadSource(int n) {
 
 void WriteSource(int n) {
   SeekRecord(sourceFile, n);
-  WriteWorkRecord(sourceFile);
+  WriteWorkRecordSafely(sourceFile);
 }
 
 int CountSources() {
@@ -57,27 +85,51 @@ void CloseSourceFile() {
 }
 
 void CompactSourceFile(const std::string& name) {
-  RecordFile kept;
-  BeginReplaceFile(kept, name, TempNameFor(name), kSourceRecordSize);
+  const int32_t records = RecordCount(sourceFile);
+  int32_t kept = 0;
+  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
   SeekRecord(sourceFile, 0);
-  int32_t records = RecordCount(sourceFile);
-  for (int32_t n = 0; n < records; ++n) {
-    ReadWorkRecord(sourceFile);
-    if (n == 0 || workRecord.deleted == 0) {
-      WriteWorkRecord(kept);
+  for (int32_t first = 0; first < records; first += kRunRecords) {
+    const int32_t count = std::min(kRunRecords, records - first);
+    ReadRun(sourceFile, run, count);
+    for (int32_t i = 0; i < count; ++i) {
+      if (first + i == 0 || StoredDeletionMark(RecordIn(run, i)) == 0) ++kept;
     }
   }
-  CloseRecordFile(sourceFile);
-  CloseRecordFile(kept);  // renames the new file over the source file
-
-  AssignRecordFile(sourceFile, name, kSourceRecordSize);
-  OpenRecordFile(sourceFile);
-  if (RecordCount(sourceFile) == 1) {
+  if (kept <= 1) {
+    // Only the header would be left: the source file goes, then its puzzle file, so that each
+    // is whole until it is gone.
     CloseRecordFile(sourceFile);
     EraseFile(name);
     std::string puzzleName = PuzzleNameFor(name);
     if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);
+    return;
   }
+
+  RecordFile keptFile;
+  BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
+  SeekRecord(sourceFile, 0);
+  std::vector<uint8_t> keptRun(kRunRecords * kSourceRecordSize);
+  for (int32_t first = 0; first < records; first += kRunRecords) {
+    const int32_t count = std::min(kRunRecords, records - first);
+    ReadRun(sourceFile, run, count);
+    int32_t keptInRun = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      DecodeSourceRecord(RecordIn(run, i), workRecord);
+      if (first + i == 0 || workRecord.deleted == 0)
+        EncodeSourceRecord(workRecord, RecordIn(keptRun, keptInRun++));
+    }
+    if (keptInRun > 0) {
+      WriteRecordRun(keptFile,
+                     std::span<const uint8_t>(keptRun.data(),
+                                              static_cast<size_t>(keptInRun) * kSourceRecordSize));
+    }
+  }
+  CloseRecordFile(sourceFile);
+  CloseRecordFile(keptFile);  // renames the new file over the source file
+
+  AssignRecordFile(sourceFile, name, kSourceRecordSize);
+  OpenRecordFile(sourceFile);
 }
 
 void CopyToPuzzleRecord() {

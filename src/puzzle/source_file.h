@@ -19,6 +19,7 @@ void OpenSourceFile(const std::string& name);
 void ReadSource(int n);
 
 // Writes workRecord as record n: n = N + 1 appends, a smaller n replaces that record in place.
+// The file on disk is at every moment the old one or the new one (see WriteRecordSafely).
 void WriteSource(int n);
 
 // The number of Glyphograms N: whole records less the header (never below 0).

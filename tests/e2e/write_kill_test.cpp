@@ -1,0 +1,225 @@
+// End-to-end: the write paths killed at random moments. writeloop saves positions, appends,
+// rewrites and marks Glyphograms, compacts and rebuilds, without end; it is killed with SIGKILL
+// many times over the same files, and after every kill each file must be whole: a size of whole
+// records, and every record one that the program could have written, before or after its write.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/pty_terminal.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr size_t kPuzzle = 1053;
+constexpr size_t kSource = 1312;
+constexpr size_t kPlayingAt = 258;  // the puzzle record's fields inside a source record
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+Bytes Slice(const Bytes& b, size_t at, size_t size) {
+  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + size));
+}
+
+std::string PascalString(const Bytes& record, size_t at) {
+  return std::string(record.begin() + static_cast<long>(at + 1),
+                     record.begin() + static_cast<long>(at + 1 + record[at]));
+}
+
+// `record` equals `model` apart from a description field at `at` (51 bytes).
+bool SameButDescription(Bytes record, Bytes model, size_t at) {
+  if (record.size() != model.size() || record.size() < at + 51) return false;
+  std::fill(record.begin() + static_cast<long>(at), record.begin() + static_cast<long>(at + 51), 0);
+  std::fill(model.begin() + static_cast<long>(at), model.begin() + static_cast<long>(at + 51), 0);
+  return record == model;
+}
+
+// A Glyphogram of P.GLP as the player saves it: as in the reference, or with every letter
+// cleared, or with every letter entered, the board agreeing with the keys.
+bool SavedPosition(const Bytes& record, const Bytes& reference) {
+  if (record == reference) return true;
+  for (bool solved : {false, true}) {
+    Bytes want = reference;
+    const int columns = want[0];
+    const int rows = want[2];
+    const int keys = want[871];
+    for (int k = 0; k < keys; ++k) {
+      uint8_t* key = &want[873 + 6 * k];
+      key[4] = solved ? key[3] : ' ';
+    }
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < rows; ++r) {
+        uint8_t* cell = &want[55 + 24 * c + 6 * r];
+        if (cell[2] == ' ') continue;
+        for (int k = 0; k < keys; ++k) {
+          const uint8_t* key = &want[873 + 6 * k];
+          if (key[2] == cell[2]) cell[4] = solved ? key[3] : key[2];
+        }
+      }
+    }
+    if (record == want) return true;
+  }
+  return false;
+}
+
+struct Damage {
+  std::string file;
+  std::string what;
+};
+
+class Checker {
+ public:
+  explicit Checker(const std::string& fixtures)
+      : glp_(ReadFile(fixtures + "/REFERENCE.GLP")), gsr_(ReadFile(fixtures + "/REFERENCE.gsr")) {}
+
+  std::vector<Damage> Check() {
+    std::vector<Damage> damage;
+    auto fail = [&](const std::string& file, const std::string& what) {
+      damage.push_back({file, what});
+    };
+    const Bytes p = ReadFile("P.GLP");
+    if (p.size() != glp_.size()) {
+      fail("P.GLP", "size " + std::to_string(p.size()));
+    } else {
+      if (Slice(p, 0, kPuzzle) != Slice(glp_, 0, kPuzzle)) fail("P.GLP", "header");
+      for (size_t n = 1; n < 3; ++n) {
+        if (!SavedPosition(Slice(p, n * kPuzzle, kPuzzle), Slice(glp_, n * kPuzzle, kPuzzle)))
+          fail("P.GLP", "record " + std::to_string(n));
+      }
+    }
+
+    const Bytes model = Slice(gsr_, kSource, kSource);
+    Bytes zeroHeader(kSource, 0);
+    const Bytes namedHeader = Slice(gsr_, 0, kSource);
+    if (Exists("Q.gsr")) {
+      sawSource_ = true;
+      const Bytes q = ReadFile("Q.gsr");
+      if (q.size() % kSource != 0 || q.empty()) {
+        fail("Q.gsr", "size " + std::to_string(q.size()));
+      } else {
+        const Bytes header = Slice(q, 0, kSource);
+        if (header != zeroHeader && header != namedHeader) fail("Q.gsr", "header");
+        for (size_t n = 1; n < q.size() / kSource; ++n) {
+          Bytes record = Slice(q, n * kSource, kSource);
+          const bool named =
+              std::regex_match(PascalString(record, kPlayingAt + 4), std::regex("Glyphogram \\d+"));
+          if (record[kSource - 1] > 1) fail("Q.gsr", "mark of record " + std::to_string(n));
+          record[kSource - 1] = model[kSource - 1];
+          if (!named || !SameButDescription(record, model, kPlayingAt + 4))
+            fail("Q.gsr", "record " + std::to_string(n));
+        }
+      }
+    } else if (sawSource_) {
+      fail("Q.gsr", "missing");
+    }
+
+    if (Exists("Q.glp")) {
+      sawPuzzle_ = true;
+      const Bytes g = ReadFile("Q.glp");
+      if (g.size() % kPuzzle != 0 || g.empty()) {
+        fail("Q.glp", "size " + std::to_string(g.size()));
+      } else {
+        const Bytes header = Slice(g, 0, kPuzzle);
+        if (header != Slice(zeroHeader, kPlayingAt, kPuzzle) &&
+            header != Slice(namedHeader, kPlayingAt, kPuzzle))
+          fail("Q.glp", "header");
+        for (size_t n = 1; n < g.size() / kPuzzle; ++n) {
+          const Bytes record = Slice(g, n * kPuzzle, kPuzzle);
+          if (!SameButDescription(record, Slice(model, kPlayingAt, kPuzzle), 4))
+            fail("Q.glp", "record " + std::to_string(n));
+        }
+      }
+    } else if (sawPuzzle_) {
+      fail("Q.glp", "missing");
+    }
+    return damage;
+  }
+
+ private:
+  Bytes glp_;
+  Bytes gsr_;
+  bool sawSource_ = false;
+  bool sawPuzzle_ = false;
+};
+
+// Copies of files the write paths leave when killed between making and renaming them.
+int Leftovers() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.front() == '.' || name == "Q.TMP") ++count;
+  }
+  return count;
+}
+
+TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
+  const std::string fixtures = GLYPHO_FIXTURES_DIR;
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::string dir = (std::filesystem::temp_directory_path() / "glypho-kill-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::filesystem::current_path(dir);
+  for (const char* copy : {"REFERENCE.GLP:P.GLP", "REFERENCE.gsr:R.gsr"}) {
+    const std::string spec = copy;
+    const std::string from = fixtures + "/" + spec.substr(0, spec.find(':'));
+    const std::string to = spec.substr(spec.find(':') + 1);
+    std::filesystem::copy_file(from, to);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayUs(0, 25000);
+  const std::string program = BinaryPath("writeloop");
+  Checker checker(fixtures);
+  constexpr int kRuns = 200;
+  int damaged = 0;
+  int leftovers = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(program.c_str(), "writeloop", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writeloop ended by itself, status " << status;
+    for (const Damage& d : checker.Check()) {
+      ADD_FAILURE() << "after kill " << run + 1 << ": " << d.file << ": " << d.what;
+      ++damaged;
+    }
+    leftovers = Leftovers();
+  }
+  std::cout << "[ figures  ] kill runs: " << kRuns << ", files damaged: " << damaged
+            << ", copies left behind at the end: " << leftovers << "\n";
+  EXPECT_EQ(damaged, 0);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
