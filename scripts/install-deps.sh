@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 # Non-interactive; uses sudo when not root; does nothing when all are present.
+# --bench adds what only `make bench` needs (dialog, the start-up reference).
 set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups)
+# libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
+# clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
+packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
+  libbenchmark-dev clang-14 libclang-rt-14-dev)
+if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
