@@ -14,6 +14,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/file_faults.h"
+#include "platform/record_runs.h"
 #include "platform/run_error.h"
 #include "platform/run_error_codes.h"
 
@@ -165,55 +166,15 @@ void SeekRecord(RecordFile& file, int32_t n) {
   file.position = n;
 }
 
+// A record is a run of one.
 void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
-  RequireOpen(file);
   assert(record.size() == static_cast<size_t>(file.recordSize));
-  CheckInjectedFault(kErrDiskRead);
-  off_t offset = static_cast<off_t>(file.position) * file.recordSize;
-  size_t done = 0;
-  while (done < record.size()) {
-    ssize_t got = pread(file.fd, record.data() + done, record.size() - done, offset + done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(errno, kErrDiskRead);
-    if (got == 0) RunError(kErrDiskRead);  // less than a whole record left
-    done += static_cast<size_t>(got);
-  }
-  ++file.position;
+  ReadRecordRun(file, record);
 }
 
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
-  RequireOpen(file);
   assert(record.size() == static_cast<size_t>(file.recordSize));
-  int injected = 0;
-  const bool fault = FileFaultDue(injected);
-  if (fault && !FileFaultIsTorn()) Fail(injected, kErrDiskWrite);
-  struct stat info {};
-  if (fstat(file.fd, &info) != 0) Fail(errno, kErrDiskWrite);
-  off_t offset = static_cast<off_t>(file.position) * file.recordSize;
-  // A torn fault puts down half the record, then fails as the disk would.
-  const size_t limit = fault ? record.size() / 2 : record.size();
-  int err = 0;
-  size_t done = 0;
-  while (done < limit) {
-    ssize_t put = pwrite(file.fd, record.data() + done, limit - done, offset + done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      err = put < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(put);
-  }
-  if (fault) err = injected;
-  if (err == 0) {
-    ++file.position;
-    return;
-  }
-  // A write that grew the file and stopped part-way leaves a piece of a record after the last
-  // whole one: cut it off, so that the file still holds whole records only.
-  if (offset + static_cast<off_t>(done) > info.st_size && ftruncate(file.fd, info.st_size) != 0) {
-    // Nothing more can be done; readers ignore bytes after the last whole record.
-  }
-  Fail(err, kErrDiskWrite);
+  WriteRecordRun(file, record);
 }
 
 int32_t RecordCount(RecordFile& file) {
