@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,8 +89,8 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     EXPECT_EQ(RecordCount(file), 2);
     CloseRecordFile(file);
 
-    Bytes want(kSize, 'a');
-    want.insert(want.end(), record.begin(), record.end());
+    Bytes want(2 * kSize, 'a');
+    std::fill(want.begin() + kSize, want.end(), 'b');
     EXPECT_EQ(ReadBytes("F"), want);
     EXPECT_EQ(InodeOf("F") != before, c.replaced);
     c.check();
