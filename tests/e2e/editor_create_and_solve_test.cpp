@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -15,19 +16,7 @@ namespace fs = std::filesystem;
 
 class EditorEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/glypho-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  fs::path previous_;
-  fs::path dir_;
+  ScopedTempDir dir_;
 };
 
 PtyOptions RunWithoutTitles(const char* program) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -72,19 +73,7 @@ bool IntoAGlyphogram(PtyTerminal& term) {
 
 class ExitPathTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/glypho-exit-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  fs::path previous_;
-  fs::path dir_;
+  ScopedTempDir dir_;
 };
 
 TEST_F(ExitPathTest, EveryWayOutGivesTheTerminalBack) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -23,24 +24,12 @@ const fs::path kReference = fs::path(GLYPHO_FIXTURES_DIR) / "REFERENCE.GLP";
 // the programs started from here inherit it as their current directory.
 class PlayerEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/glypho-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::copy_file(kReference, dir_ / "REFERENCE.GLP");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::copy_file(kReference, dir_.path() / "REFERENCE.GLP"); }
   std::vector<unsigned char> PuzzleBytes() const {
-    std::ifstream in(dir_ / "REFERENCE.GLP", std::ios::binary);
+    std::ifstream in(dir_.path() / "REFERENCE.GLP", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path previous_;
-  fs::path dir_;
+  ScopedTempDir dir_;
 };
 
 PtyOptions RunWithoutTitles(const char* program) {

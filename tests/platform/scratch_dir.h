@@ -16,6 +16,7 @@
 
 #include "platform/file_faults.h"
 #include "platform/run_error.h"
+#include "test_support/temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -59,20 +60,13 @@ int RunErrorOf(Action&& action) {
 class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/glypho-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // Open to everyone, so that a test may act as an unprivileged user inside it.
-    chmod(dir_.c_str(), 0777);
-    std::filesystem::current_path(dir_);
+    chmod(dir_.path().c_str(), 0777);
     ClearFileFaults();
   }
   void TearDown() override {
     ClearFileFaults();
     if (geteuid() != getuid()) seteuid(getuid());
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
   }
 
   // When running as root, which may write any file, acts as "nobody" until the test ends, so
@@ -83,6 +77,5 @@ class ScratchDirTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path previous_;
-  std::string dir_;
+  ScopedTempDir dir_;
 };

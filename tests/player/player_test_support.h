@@ -112,18 +112,6 @@ inline void ScriptCodes(const std::vector<uint8_t>& codes) {
   for (uint8_t c : codes) ScriptCode(c);
 }
 
-// Runs `action`; true when it was still waiting for input when the script ran out, false when
-// it returned.
-template <typename Action>
-bool RunsOutOfScript(Action&& action) {
-  try {
-    action();
-  } catch (const HeadlessScriptEnded&) {
-    return true;
-  }
-  return false;
-}
-
 // Every cell of the screen, to compare two moments.
 struct ScreenSnapshot {
   std::vector<std::string> rows;

@@ -15,29 +15,16 @@
 #include "platform/dir_search.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "test_support/temp_dir.h"
 #include "widget_script.h"
 
 namespace {
 
 class ChooseFileTest : public WidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/glypho-choose-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
   static void Touch(const std::string& name) { std::ofstream(name) << "x"; }
 
-  std::filesystem::path previous_;
-  std::string dir_;
+  ScopedTempDir dir_;
 };
 
 struct Chosen {

@@ -10,7 +10,9 @@
 #include "test_support/headless_fixture.h"
 
 // A fresh headless machine (as StartHeadlessScreen).
-inline void StartWidgetScreen(bool withMouse = false) { StartHeadlessScreen(withMouse); }
+inline void StartWidgetScreen(bool withMouse = false) {
+  StartHeadlessScreen(withMouse);
+}
 
 // Scripts the key or mouse action that ReadKeyCode turns into `code`: characters as typed,
 // 128-133 as mouse actions (movements beyond a dead zone of 2), other codes as extended keys.
@@ -55,16 +57,4 @@ class WidgetMouseTest : public ::testing::Test {
 
 inline void ScriptCodes(const std::vector<uint8_t>& codes) {
   for (uint8_t code : codes) ScriptCode(code);
-}
-
-// Runs the action; true when it stopped because the script ran out (the widget still waiting),
-// false when it returned by itself.
-template <typename Action>
-bool RunsOutOfScript(Action&& action) {
-  try {
-    action();
-  } catch (const HeadlessScriptEnded&) {
-    return true;
-  }
-  return false;
 }

@@ -59,3 +59,15 @@ inline void ScriptMouseMove(int dColumns, int dRows) {
   p.row += dRows;
   HeadlessScriptMouseBatch({from, MouseReport{MouseReportKind::Motion, -1, p.column, p.row}});
 }
+
+// Runs the action; true when it stopped because the script ran out (the code under test still
+// waiting for input), false when it returned by itself.
+template <typename Action>
+bool RunsOutOfScript(Action&& action) {
+  try {
+    action();
+  } catch (const HeadlessScriptEnded&) {
+    return true;
+  }
+  return false;
+}

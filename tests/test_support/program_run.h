@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "test_support/temp_dir.h"
 
 constexpr uint8_t kScanF1 = 59;
 constexpr uint8_t kScanUp = 72;
@@ -32,22 +33,10 @@ inline int RunWithArguments(const std::vector<std::string>& arguments) {
 // key dismisses).
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HeadlessReset();
-    home_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "glypho-shell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { HeadlessReset(); }
 
  private:
-  std::filesystem::path home_;
-  std::filesystem::path dir_;
+  ScopedTempDir dir_;
 };
 
 // The row of main-menu item n (1-based) and the column of its highlight marker, for the main
