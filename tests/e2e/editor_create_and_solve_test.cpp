@@ -20,10 +20,7 @@ class EditorEndToEnd : public ::testing::Test {
 };
 
 PtyOptions RunWithoutTitles(const char* program) {
-  PtyOptions options;
-  options.program = BinaryPath(program);
-  options.args = {"/nl"};
-  return options;
+  return ProgramOptions(program, {"/nl"});
 }
 
 const std::string kQuotation = "LOOK BEFORE YOU LEAP.";

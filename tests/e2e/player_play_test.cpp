@@ -33,10 +33,7 @@ class PlayerEndToEnd : public ::testing::Test {
 };
 
 PtyOptions RunWithoutTitles(const char* program) {
-  PtyOptions options;
-  options.program = BinaryPath(program);
-  options.args = {"/nl"};
-  return options;
+  return ProgramOptions(program, {"/nl"});
 }
 
 // "LOOK BEFORE YOU LEAP" on 20 columns: cell c at column 20 + 2c - 1 of row 5; Y is cell 13.

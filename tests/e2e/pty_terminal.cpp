@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,13 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
 
 std::string BinaryPath(const std::string& name) {
   return std::string(GLYPHO_BIN_DIR) + "/" + name;
+}
+
+PtyOptions ProgramOptions(const std::string& name, std::vector<std::string> args) {
+  PtyOptions options;
+  options.program = BinaryPath(name);
+  options.args = std::move(args);
+  return options;
 }
 
 PtyTerminal::PtyTerminal(const PtyOptions& options) {

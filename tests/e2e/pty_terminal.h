@@ -110,3 +110,6 @@ class PtyTerminal {
 
 // Path of an executable in the build directory.
 std::string BinaryPath(const std::string& name);
+
+// Options that start the build directory's executable `name` with `args`, the rest as default.
+PtyOptions ProgramOptions(const std::string& name, std::vector<std::string> args = {});

@@ -22,10 +22,7 @@ struct ProgramCase {
 };
 
 PtyOptions RunOf(const char* program, const char* argument) {
-  PtyOptions options;
-  options.program = BinaryPath(program);
-  options.args = {argument};
-  return options;
+  return ProgramOptions(program, {argument});
 }
 
 const std::vector<ProgramCase>& Programs() {
