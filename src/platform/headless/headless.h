@@ -23,8 +23,8 @@ void HeadlessReset();
 
 // Untimed events, delivered in order, one per blocking wait.
 void HeadlessScriptKey(PcKey key);
-void HeadlessScriptChar(uint8_t ch);         // a key with that character (scan 0)
-void HeadlessScriptExtended(uint8_t scan);   // an extended key: character 0 and the scan code
+void HeadlessScriptChar(uint8_t ch);               // a key with that character (scan 0)
+void HeadlessScriptExtended(uint8_t scan);         // an extended key: character 0 and the scan code
 void HeadlessScriptText(const std::string& text);  // one untimed key per character
 void HeadlessScriptMouse(const MouseReport& report);
 // Several mouse reports (and/or keys) that arrive together in one blocking wait.

@@ -5,14 +5,15 @@
 
 #include <cups/cups.h>
 
-#define GLYPHO_CUPS_FUNCTIONS(X)                                                                 \
-  X(httpConnect2)                                                                                \
-  X(httpSetTimeout) X(httpClose) X(httpAssembleURIf) X(cupsServer) X(cupsEncryption) X(ippPort)  \
-      X(cupsSendRequest) X(cupsGetResponse) X(cupsGetDefault2) X(cupsCreateJob)                  \
-          X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2)   \
-              X(ippNewRequest) X(ippDelete) X(ippAddString) X(ippAddStrings) X(ippFindAttribute) \
-                  X(ippGetStatusCode) X(ippGetInteger) X(ippGetBoolean) X(ippGetCount)           \
-                      X(ippGetString)
+// clang-format off
+#define GLYPHO_CUPS_FUNCTIONS(X) \
+  X(httpConnect2) X(httpSetTimeout) X(httpClose) X(httpAssembleURIf) X(cupsServer) \
+  X(cupsEncryption) X(ippPort) X(cupsSendRequest) X(cupsGetResponse) X(cupsGetDefault2) \
+  X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) \
+  X(cupsCancelJob2) \
+  X(ippNewRequest) X(ippDelete) X(ippAddString) X(ippAddStrings) X(ippFindAttribute) \
+  X(ippGetStatusCode) X(ippGetInteger) X(ippGetBoolean) X(ippGetCount) X(ippGetString)
+// clang-format on
 
 struct CupsLibrary {
 #define GLYPHO_CUPS_POINTER(name) decltype(&::name) name;
