@@ -140,12 +140,7 @@ void DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize> bytes, Sourc
   for (int k = 0; k < kBoardRows; ++k) {
     record.lines[k] = GetString(b + kLinesAt + (kLineMax + 1) * k, kLineMax);
   }
-  record.columns = playing.columns;
-  record.rows = playing.rows;
-  record.description = playing.description;
-  std::memcpy(record.cells, playing.cells, sizeof record.cells);
-  record.keyCount = playing.keyCount;
-  std::memcpy(record.keys, playing.keys, sizeof record.keys);
+  CopyPlayingFields(playing, record);
   record.deleted = b[kDeletedAt];
 }
 
@@ -170,6 +165,15 @@ void CopyPlayingFields(const SourceRecord& source, PuzzleRecord& puzzle) {
   std::memcpy(puzzle.cells, source.cells, sizeof puzzle.cells);
   puzzle.keyCount = source.keyCount;
   std::memcpy(puzzle.keys, source.keys, sizeof puzzle.keys);
+}
+
+void CopyPlayingFields(const PuzzleRecord& puzzle, SourceRecord& source) {
+  source.columns = puzzle.columns;
+  source.rows = puzzle.rows;
+  source.description = puzzle.description;
+  std::memcpy(source.cells, puzzle.cells, sizeof source.cells);
+  source.keyCount = puzzle.keyCount;
+  std::memcpy(source.keys, puzzle.keys, sizeof source.keys);
 }
 
 uint8_t StoredDeletionMark(std::span<const uint8_t, kSourceRecordSize> bytes) {

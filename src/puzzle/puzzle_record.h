@@ -83,3 +83,4 @@ uint8_t StoredDeletionMark(std::span<const uint8_t, kSourceRecordSize> bytes);
 
 // Copies columns, rows, description, cells, keyCount and keys from `source` into `puzzle`.
 void CopyPlayingFields(const SourceRecord& source, PuzzleRecord& puzzle);
+void CopyPlayingFields(const PuzzleRecord& puzzle, SourceRecord& source);

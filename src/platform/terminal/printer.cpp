@@ -2,6 +2,7 @@
 // GLYPHO_PRINTER setting (see printer_map.h for its forms), and every call goes to that kind.
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,18 @@ PrinterSetting setting = {PrinterKind::None, "the printer was not opened"};
 bool opened = false;
 int failureCode = kErrDeviceWriteFault;
 }  // namespace
+
+int OpenForAppending(const std::string& path, int extraFlags) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | extraFlags,
+                0666);
+  if (fd < 0) return -1;
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 bool WriteAllBytes(int fd, const std::string& bytes, int& err) {
   const char* p = bytes.data();

@@ -25,15 +25,9 @@ std::string devicePath;
 bool usbPrinter = false;
 
 void OpenDevice() {
-  // Not blocking while opening: a parallel port may wait for a printer that is switched off.
-  // O_APPEND keeps a regular file named by mistake from being overwritten from its start.
-  int fd = open(devicePath.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Appending keeps a regular file named by mistake from being overwritten from its start.
+  const int fd = OpenForAppending(devicePath, 0);
   if (fd < 0) return;
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    close(fd);
-    return;
-  }
   struct stat info;
   usbPrinter =
       fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kUsbPrinterMajor;

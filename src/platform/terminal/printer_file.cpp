@@ -13,16 +13,7 @@ int fileFd = -1;
 std::string filePath;
 
 void OpenFile() {
-  // Not blocking while opening: a named pipe without a reader would hold up the start.
-  int fd = open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                0666);
-  if (fd < 0) return;
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    close(fd);
-    return;
-  }
-  fileFd = fd;
+  fileFd = OpenForAppending(filePath, O_CREAT);
 }
 }  // namespace
 
