@@ -13,8 +13,11 @@ inline const std::string editorTitle = " G L Y P H O  - Version 1.1 ";
 
 // --- Editor state, one of each for the whole run.
 extern int32_t glyphogramCount;  // Glyphograms in the source file, marked ones included
-extern bool sourceChanged;       // the source file was written after the author's name
-extern bool compactionPending;   // some Glyphogram of the source file is marked for deletion
+// This run changed the Glyphograms of the source file: one added or edited, or a mark toggled
+// (a mark set and cleared again in the same run leaves the record as it was and does not count;
+// nor does the author's name). Only then are the files compacted and rebuilt on leaving.
+extern bool sourceChanged;
+extern bool compactionPending;  // some Glyphogram of the source file is marked for deletion
 
 // --- The command bars: items on row 24, the highlighted item's prompt on row 25.
 struct BarItem {
@@ -109,8 +112,15 @@ void PlaceCells(SourceRecord& record);
 void PlaceKeys(SourceRecord& record);
 
 // --- Leaving the editor.
-// Compacts the source file `name` when Glyphograms are marked and rebuilds the puzzle file when
-// anything changed, under a "Please wait" window; afterwards no editor file is open.
+// When this run changed the source file `name`, or its puzzle file is out of step with it
+// (PuzzleFileInStep), compacts it when Glyphograms are marked and rebuilds the puzzle file,
+// under a "Please wait" window; otherwise both files stay as they are. Afterwards no editor
+// file is open.
 void FinishEditing(const std::string& name);
 // Writes the puzzle file of the source file `name`, one record per source record.
 void BuildPuzzleFile(const std::string& name);
+// True when the puzzle file of the open source file `name` holds what BuildPuzzleFile would
+// write, record for record, apart from the header and from what players' saves change (the
+// letters entered and shown). A source file without Glyphograms is in step with anything; one
+// with Glyphograms is not when the puzzle file is missing or has another number of records.
+bool PuzzleFileInStep(const std::string& name);

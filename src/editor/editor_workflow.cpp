@@ -1,6 +1,7 @@
 // The editor as a whole: naming the source file and its author, then adding, viewing, editing
 // and marking Glyphograms from the command bars until Quit, when the files are brought up to
 // date.
+#include <set>
 #include <vector>
 
 #include "editor/editor.h"
@@ -18,8 +19,25 @@ bool compactionPending = false;
 
 namespace {
 
-// Glyphograms of the source file marked for deletion; compaction is pending while it is above 0.
+// Glyphograms of the source file marked for deletion, by this run or an earlier one;
+// compactionPending while it is above 0.
 int32_t markedCount = 0;
+
+// This run added or edited a Glyphogram.
+bool glyphogramsWritten = false;
+
+// The Glyphograms whose mark this run toggled an odd number of times: only their records differ
+// from what the run found.
+std::set<int32_t> marksToggled;
+
+void NoteChange() {
+  sourceChanged = glyphogramsWritten || !marksToggled.empty();
+}
+
+void NoteMarkToggled(int32_t n) {
+  if (marksToggled.erase(n) == 0) marksToggled.insert(n);
+  NoteChange();
+}
 
 void DrawEditorScreen() {
   TitledScreen(editorTitle, 1, 1);
@@ -75,7 +93,8 @@ void AddGlyphogram() {
   if (key != KeyEsc) {
     ++glyphogramCount;
     WriteSource(glyphogramCount);
-    sourceChanged = true;
+    glyphogramsWritten = true;
+    NoteChange();
   }
 }
 
@@ -115,7 +134,8 @@ void ViewGlyphogram() {
         choice = 3;
       } else {
         WriteSource(n);
-        sourceChanged = true;
+        glyphogramsWritten = true;
+        NoteChange();
         if (workRecord.deleted != 0) ShowDeletionMark(true);
       }
     } else if (choice == 2) {
@@ -124,8 +144,8 @@ void ViewGlyphogram() {
       ShowDeletionMark(marked);
       markedCount += marked ? 1 : -1;
       compactionPending = markedCount > 0;
-      sourceChanged = true;
       WriteSource(n);
+      NoteMarkToggled(n);
     }
   } while (choice != 3);
 }
@@ -146,8 +166,10 @@ void RunEditor() {
   }
 
   glyphogramCount = CountSources();
-  sourceChanged = false;
-  // Marks left from an earlier run count too: the file is compacted whenever any are left.
+  glyphogramsWritten = false;
+  marksToggled.clear();
+  NoteChange();
+  // Marks left by an earlier run stay until a run changes the file; they are compacted with it.
   markedCount = CountMarked();
   compactionPending = markedCount > 0;
 

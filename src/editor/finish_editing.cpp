@@ -1,5 +1,6 @@
-// Leaving the editor: the compaction of the source file when Glyphograms are marked, and the
-// puzzle file rebuilt when anything changed, under a "Please wait" window.
+// Leaving the editor: when this run changed the source file, or found its puzzle file out of
+// step, the compaction of the source file when Glyphograms are marked and the puzzle file
+// rebuilt, under a "Please wait" window. A run that only viewed writes nothing.
 #include "editor/editor.h"
 #include "platform/video.h"
 #include "puzzle/source_file.h"
@@ -15,10 +16,10 @@ void FinishEditing(const std::string& name) {
   PutText(18, 11, 14, 4, "Creating the GLYPHO file ...  Please wait.");
   PresentScreen();  // the work below does not wait, so show the window now
 
-  if (compactionPending) {
-    CompactSourceFile(name);
-    sourceChanged = true;
-  }
+  // A run killed between the compaction and the rebuild (or before it was left) left a puzzle
+  // file that no longer matches its source: this run finishes that work.
+  if (!sourceChanged && !PuzzleFileInStep(name)) sourceChanged = true;
+  if (sourceChanged && compactionPending) CompactSourceFile(name);
   if (sourceChanged && FileExists(name)) BuildPuzzleFile(name);
   if (RecordFileIsOpen(sourceFile)) CloseSourceFile();
   CloseWindow();

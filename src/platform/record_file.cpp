@@ -155,6 +155,10 @@ void OpenRecordFile(RecordFile& file) {
   OpenDescriptor(file, O_RDWR, 0);
 }
 
+void OpenRecordFileForReading(RecordFile& file) {
+  OpenDescriptor(file, O_RDONLY, 0);
+}
+
 bool RecordFileIsOpen(const RecordFile& file) {
   return file.fd >= 0;
 }

@@ -28,6 +28,10 @@ void CreateRecordFile(RecordFile& file);
 // An open file is closed first, so this also reopens a file at its start.
 void OpenRecordFile(RecordFile& file);
 
+// Opens the existing file for reading only, at record 0, for a pass that checks a file without
+// writing it (a file that may not be written can still be read). Writes to it fail.
+void OpenRecordFileForReading(RecordFile& file);
+
 bool RecordFileIsOpen(const RecordFile& file);
 
 // Positions the file at record n (0-based). Positions past the end are allowed; reading there

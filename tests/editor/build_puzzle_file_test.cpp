@@ -1,9 +1,13 @@
 // Building the puzzle file when the editor ends: one puzzle record per source record, the old
-// file kept whole when the build fails at any step, and the window shown while it works.
+// file kept whole when the build fails at any step, the window shown while it works, and a
+// puzzle file out of step with its source rebuilt although nothing changed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "platform/file_faults.h"
@@ -73,13 +77,76 @@ TEST_F(BuildPuzzleFileTest, FinishEditingShowsItsWindowAndClosesTheFiles) {
   EXPECT_EQ(OpenWindowCount(), 0);
 }
 
-TEST_F(BuildPuzzleFileTest, NothingChangedBuildsNothing) {
+// When the run changed nothing, the puzzle file is rebuilt only when it does not hold what a
+// rebuild would write (a run ended between the compaction and the rebuild); a player's saved
+// position and the header do not count. REFERENCE.GLP is in step with REFERENCE.gsr.
+TEST_F(BuildPuzzleFileTest, NothingChangedRebuildsOnlyAPuzzleFileOutOfStep) {
+  const Bytes reference = FixtureBytes("REFERENCE.GLP");
+  auto withByte = [&](size_t at, uint8_t value) {
+    Bytes b = reference;
+    b[at] = value;
+    return b;
+  };
+  const size_t record2 = 2 * kPuzzleRecordSize;
+  Bytes renamed = reference;
+  renamed[4] = 3;  // the header's author: "Ada"
+  Bytes shorter(reference.begin(), reference.begin() + static_cast<long>(record2));
+  Bytes swapped = shorter;
+  swapped.insert(swapped.begin() + kPuzzleRecordSize,
+                 reference.begin() + static_cast<long>(record2), reference.end());
+  swapped.resize(reference.size());
+  struct Case {
+    const char* what;
+    std::optional<Bytes> puzzle;  // none: no puzzle file
+    bool rebuilt;
+  };
+  const std::vector<Case> cases = {
+      {"in step, with a saved position", reference, false},
+      {"another author in the header", renamed, false},
+      {"a letter entered and shown in Glyphogram 2", withByte(record2 + 873 + 4, 'T'), false},
+      {"no puzzle file", std::nullopt, true},
+      {"a record fewer", shorter, true},
+      {"the same number of records, Glyphograms in another order", swapped, true},
+      {"another description in Glyphogram 2", withByte(record2 + 5, 'a'), true},
+      {"another symbol on the board of Glyphogram 2", withByte(record2 + 55 + 2, 1), true},
+      {"another solution in the key list of Glyphogram 2", withByte(record2 + 873 + 3, 'Q'), true},
+      {"not a puzzle file", kOld, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    std::filesystem::remove("BOOK.glp");
+    if (c.puzzle) WriteBytes("BOOK.glp", *c.puzzle);
+    OpenSourceFile("BOOK.gsr");
+    sourceChanged = false;
+    compactionPending = false;
+    FinishEditing("BOOK.gsr");
+    EXPECT_FALSE(RecordFileIsOpen(sourceFile));
+    EXPECT_EQ(ReadBytes("BOOK.gsr"), FixtureBytes("REFERENCE.gsr"));
+    if (c.rebuilt) {
+      const Bytes source = FixtureBytes("REFERENCE.gsr");
+      const Bytes puzzle = ReadBytes("BOOK.glp");
+      ASSERT_EQ(puzzle.size(), 3u * kPuzzleRecordSize);
+      for (int k = 0; k < 3; ++k) {
+        const Bytes s = RecordBytes(source, k, kSourceRecordSize);
+        EXPECT_EQ(Bytes(s.begin() + 258, s.begin() + 1311),
+                  RecordBytes(puzzle, k, kPuzzleRecordSize))
+            << k;
+      }
+    } else {
+      EXPECT_EQ(ReadBytes("BOOK.glp"), *c.puzzle);
+    }
+  }
+}
+
+// A source file without Glyphograms builds nothing, whatever stands beside it.
+TEST_F(BuildPuzzleFileTest, AnEmptySourceFileLeavesAnyPuzzleFileAlone) {
+  WriteBytes("BOOK.gsr", Bytes(kSourceRecordSize, 0));
   OpenSourceFile("BOOK.gsr");
   sourceChanged = false;
   compactionPending = false;
   FinishEditing("BOOK.gsr");
   EXPECT_EQ(ReadBytes("BOOK.glp"), kOld);
-  EXPECT_EQ(ReadBytes("BOOK.gsr"), FixtureBytes("REFERENCE.gsr"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,11 +195,114 @@ TEST_F(EditorSessionTest, UnmarkingOneKeepsTheCompactionForAnotherMarked) {
   ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
 }
 
-// A mark left in the file by an earlier run is compacted away as well.
-TEST_F(EditorSessionTest, AMarkFromAnEarlierRunIsCompacted) {
+// A run that only views leaves a mark from an earlier run, and both files, as they were: the
+// reference pair holds a marked Glyphogram and a saved position.
+TEST_F(EditorSessionTest, AViewOnlyRunLeavesAnEarlierMarkAndBothFilesAsTheyWere) {
   WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
   WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
   ScriptName("reference");  // names are matched without regard to letter case
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyDown);
+  ScriptCode(KeyEnter);  // the marked Glyphogram
+  ScriptCode('Q');
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(ReadBytes("REFERENCE.gsr"), FixtureBytes("REFERENCE.gsr"));
+  EXPECT_EQ(ReadBytes("REFERENCE.GLP"), FixtureBytes("REFERENCE.GLP"));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"REFERENCE.GLP", "REFERENCE.gsr"}));
+}
+
+// A Glyphogram marked and unmarked again in the same run leaves the records as they were: no
+// compaction of the earlier mark and no rebuild, so the saved position stays.
+TEST_F(EditorSessionTest, AMarkSetAndClearedInOneRunChangesNothing) {
+  WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
+  WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
+  ScriptName("REFERENCE");
+  ScriptAuthor("");
+  ScriptToggleMark(1);
+  ScriptToggleMark(2);  // the earlier mark cleared ...
+  ScriptToggleMark(1);
+  ScriptToggleMark(2);  // ... and set again
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(ReadBytes("REFERENCE.gsr"), FixtureBytes("REFERENCE.gsr"));
+  EXPECT_EQ(ReadBytes("REFERENCE.GLP"), FixtureBytes("REFERENCE.GLP"));
+}
+
+// The next run that changes the file compacts the earlier mark with it: here the only change
+// is the mark of Glyphogram 1, toggled once, and so both Glyphograms go.
+TEST_F(EditorSessionTest, AMarkFromAnEarlierRunIsCompactedByTheNextChange) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    size_t wantRecords;
+  };
+  const std::vector<Case> cases = {
+      {"a Glyphogram added", [] { ScriptAdd("new one", "New"); }, 3},
+      {"another Glyphogram marked", [] { ScriptToggleMark(1); }, 0},
+      {"the earlier mark cleared", [] { ScriptToggleMark(2); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    StartWidgetScreen();
+    for (const std::string& name : DirectoryNames()) std::filesystem::remove(name);
+    WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
+    WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
+    ScriptName("REFERENCE");
+    ScriptAuthor("");
+    c.script();
+    ScriptCode('Q');
+    RunSession();
+    if (c.wantRecords == 0) {
+      EXPECT_TRUE(DirectoryNames().empty());
+      continue;
+    }
+    const Bytes source = ReadBytes("REFERENCE.gsr");
+    ASSERT_EQ(source.size(), c.wantRecords * kSourceRecordSize);
+    EXPECT_EQ(RecordBytes(source, 1, kSourceRecordSize),
+              RecordBytes(FixtureBytes("REFERENCE.gsr"), 1, kSourceRecordSize));
+    for (size_t k = 1; k < c.wantRecords; ++k) EXPECT_EQ(source[k * kSourceRecordSize + 1311], 0);
+    const std::vector<std::string> names = DirectoryNames();
+    ASSERT_EQ(names.size(), 2u);
+    ExpectPuzzleFileMatchesSource(source, ReadBytes(names[0]));
+  }
+}
+
+// A run that ended between the compaction and the rebuild left the source file compacted and
+// the old puzzle file beside it, with as many records; a run that only views rebuilds it.
+TEST_F(EditorSessionTest, AViewOnlyRunRebuildsAPuzzleFileOutOfStep) {
+  MakeFile({"one", "two"});
+  const Bytes before = ReadBytes("MYQ.glp");
+  // The source file as the interrupted run left it: Glyphogram 1 dropped, a new one added.
+  Bytes source = ReadBytes("MYQ.gsr");
+  Bytes added = RecordBytes(source, 1, kSourceRecordSize);
+  added[262 + 1] = 'X';  // another description
+  source.erase(source.begin() + kSourceRecordSize, source.begin() + 2 * kSourceRecordSize);
+  source.insert(source.end(), added.begin(), added.end());
+  WriteBytes("MYQ.gsr", source);
+  ASSERT_EQ(source.size() / kSourceRecordSize, before.size() / kPuzzleRecordSize);
+
+  StartWidgetScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptCode('V');
+  ScriptCode(KeyEnter);
+  ScriptCode('Q');
+  ScriptCode('Q');
+  RunSession();
+  EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
+}
+
+// Out of step with a Glyphogram still marked (the run ended before or during its compaction):
+// the work that run would have done on leaving is done, the compaction as well as the rebuild.
+TEST_F(EditorSessionTest, AnOutOfStepPairIsCompactedAndRebuilt) {
+  WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
+  const Bytes glp = FixtureBytes("REFERENCE.GLP");
+  WriteBytes("REFERENCE.GLP", Bytes(glp.begin(), glp.begin() + 2 * kPuzzleRecordSize));
+  ScriptName("REFERENCE");
   ScriptAuthor("");
   ScriptCode('Q');
   RunSession();
@@ -206,10 +310,7 @@ TEST_F(EditorSessionTest, AMarkFromAnEarlierRunIsCompacted) {
   ASSERT_EQ(source.size(), 2u * kSourceRecordSize);
   EXPECT_EQ(RecordBytes(source, 1, kSourceRecordSize),
             RecordBytes(FixtureBytes("REFERENCE.gsr"), 1, kSourceRecordSize));
-  const std::vector<std::string> names = DirectoryNames();
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[1], "REFERENCE.gsr");
-  ExpectPuzzleFileMatchesSource(source, ReadBytes(names[0]));
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("REFERENCE.GLP"));
 }
 
 TEST_F(EditorSessionTest, EditingRewritesTheGlyphogramWithANewSubstitution) {

@@ -1,0 +1,78 @@
+// Whether the puzzle file still holds what a rebuild from its source file would write: a run of
+// the editor that ended between the compaction and the rebuild (or before it was left) leaves a
+// source file whose puzzle file is out of step, and the next run finishes the work.
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/dir_search.h"
+#include "platform/record_runs.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/source_file.h"
+
+namespace {
+
+constexpr int32_t kRunRecords = 64;
+
+// The same Glyphogram, apart from what a player's save changes: the letters entered in the key
+// list and shown on the board (and a highlight, which the file never needs).
+bool SameGlyphogram(const PuzzleRecord& a, const PuzzleRecord& b) {
+  if (a.columns != b.columns || a.rows != b.rows || a.keyCount != b.keyCount ||
+      a.description != b.description)
+    return false;
+  for (int c = 0; c < kBoardColumns; ++c) {
+    for (int r = 0; r < kBoardRows; ++r) {
+      const BoardCell& x = a.cells[c][r];
+      const BoardCell& y = b.cells[c][r];
+      if (x.x != y.x || x.y != y.y || x.symbol != y.symbol) return false;
+    }
+  }
+  for (int k = 0; k < kKeyEntries; ++k) {
+    const KeyEntry& x = a.keys[k];
+    const KeyEntry& y = b.keys[k];
+    if (x.x != y.x || x.y != y.y || x.symbol != y.symbol || x.solution != y.solution) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PuzzleFileInStep(const std::string& name) {
+  const int32_t records = RecordCount(sourceFile);
+  if (records <= 1) return true;  // no Glyphogram: nothing to build
+  const std::string puzzleName = PuzzleNameFor(name);
+  if (FindExistingName(puzzleName).empty()) return false;
+
+  RecordFile puzzle;
+  AssignRecordFile(puzzle, puzzleName, kPuzzleRecordSize);
+  OpenRecordFileForReading(puzzle);
+  bool inStep = RecordCount(puzzle) == records;
+  // Record 0 is left out: a new author's name alone does not rebuild the puzzle file.
+  SeekRecord(sourceFile, 1);
+  SeekRecord(puzzle, 1);
+  std::vector<uint8_t> in(kRunRecords * kSourceRecordSize);
+  std::vector<uint8_t> stored(kRunRecords * kPuzzleRecordSize);
+  SourceRecord source;
+  PuzzleRecord expected;
+  PuzzleRecord found;
+  for (int32_t first = 1; inStep && first < records; first += kRunRecords) {
+    const int32_t count = std::min(kRunRecords, records - first);
+    ReadRecordRun(sourceFile,
+                  std::span<uint8_t>(in.data(), static_cast<size_t>(count) * kSourceRecordSize));
+    ReadRecordRun(
+        puzzle, std::span<uint8_t>(stored.data(), static_cast<size_t>(count) * kPuzzleRecordSize));
+    for (int32_t i = 0; inStep && i < count; ++i) {
+      DecodeSourceRecord(std::span<const uint8_t, kSourceRecordSize>(
+                             in.data() + i * kSourceRecordSize, kSourceRecordSize),
+                         source);
+      CopyPlayingFields(source, expected);
+      DecodePuzzleRecord(std::span<const uint8_t, kPuzzleRecordSize>(
+                             stored.data() + i * kPuzzleRecordSize, kPuzzleRecordSize),
+                         found);
+      inStep = SameGlyphogram(expected, found);
+    }
+  }
+  CloseRecordFile(puzzle);
+  return inStep;
+}
