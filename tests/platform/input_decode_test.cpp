@@ -83,6 +83,7 @@ const std::vector<DecodeCase> kDecodeCases = {
     {"ctrl+z", "\x1a", {Key(26, 44)}},
     {"utf-8 e acute", "\xc3\xa9", {Key(130, 0)}},
     {"utf-8 pound sign", "\xc2\xa3", {Key(156, 0)}},
+    {"utf-8 c cedilla, the first glyph of the upper half", "\xc3\x87", {Key(128, 0)}},
     {"several keys in one read", "ab\x1bOPc", {Key('a', 30), Key('b', 48), Ext(59), Key('c', 46)}},
     // Function keys in the forms of xterm, VT220, the linux console and rxvt.
     {"f1 ss3", "\x1bOP", {Ext(59)}},
@@ -196,6 +197,7 @@ const std::vector<DecodeCase> kJunkCases = {
     {"overlong utf-8", "\xe0\x80\xaf", {}},
     {"utf-8 surrogate", "\xed\xa0\x80", {}},
     {"glyph of a control byte", "\xe2\x98\xba", {}},
+    {"house glyph of byte 127, the delete code", "\xe2\x8c\x82", {}},
     {"character outside the code page", "\xe2\x82\xac", {}},
     {"unfinished utf-8 after time", "\xe2\x94", {}},
 };
