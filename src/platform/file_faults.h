@@ -1,5 +1,6 @@
 // Fault injection for the file layer, used only by tests: makes one chosen file operation fail
-// with a chosen errno, as a full disk or a failing drive would.
+// with a chosen errno, as a full disk or a failing drive would; and the file layer's flushes to
+// disk, counted so that tests can see them.
 #pragma once
 
 // The nth file operation from now (1 = the next one) fails with errno `err`.
@@ -21,3 +22,13 @@ int FileOperationCount();
 // Called by the file layer before each operation: counts it, and answers true (with the errno
 // in `err`) when this is the operation that is to fail.
 bool FileFaultDue(int& err);
+
+// Flushes to disk asked for since the last ClearFileFaults (or the start): of a file's contents,
+// and of a directory after a rename, so that a test can see that a write meant to survive a
+// power cut asks for them.
+int FileFlushCount();
+int DirectoryFlushCount();
+
+// fsync(fd) for the file layer, counted: a file's contents, or a directory's entries.
+int FlushFileToDisk(int fd);
+int FlushDirectoryToDisk(int fd);

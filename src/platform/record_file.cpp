@@ -76,7 +76,7 @@ void SyncDirectoryOf(const std::string& name) {
   int fd = open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail(errno, kErrDiskWrite);
   // Some file systems cannot sync a directory (EINVAL); their renames need no sync.
-  bool failed = fsync(fd) != 0 && errno != EINVAL;
+  bool failed = FlushDirectoryToDisk(fd) != 0 && errno != EINVAL;
   int err = errno;
   close(fd);
   if (failed) Fail(err, kErrDiskWrite);
@@ -84,7 +84,7 @@ void SyncDirectoryOf(const std::string& name) {
 
 void CommitReplacement(RecordFile& file) {
   CheckInjectedFault(kErrDiskWrite);
-  if (fsync(file.fd) != 0) {
+  if (FlushFileToDisk(file.fd) != 0) {
     int err = errno;
     close(file.fd);
     file.fd = -1;
@@ -306,7 +306,7 @@ void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {
   if (FileFaultDue(err)) abandon(err);
   if (int failure = PutAll(fd, record.data(), record.size(), offset)) abandon(failure);
   if (FileFaultDue(err)) abandon(err);
-  if (fsync(fd) != 0) abandon(errno);
+  if (FlushFileToDisk(fd) != 0) abandon(errno);
   if (FileFaultDue(err)) abandon(err);
   if (anonymous) {
     unlink(temp.c_str());
