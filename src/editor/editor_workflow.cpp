@@ -1,11 +1,14 @@
 // The editor as a whole: naming the source file and its author, then adding, viewing, editing
 // and marking Glyphograms from the command bars until Quit, when the files are brought up to
 // date.
+#include <algorithm>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "editor/editor.h"
 #include "platform/record_file.h"
+#include "platform/record_runs.h"
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
@@ -59,12 +62,22 @@ void ShowDeletionMark(bool marked) {
   }
 }
 
-// Counts the marked Glyphograms of the open source file (through workRecord).
+// Counts the marked Glyphograms of the open source file. The records are read in runs and only
+// their marks looked at, so that a large file costs a few system calls per run.
 int32_t CountMarked() {
+  constexpr int32_t kRunRecords = 64;
+  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
   int32_t marked = 0;
-  for (int32_t n = 1; n <= glyphogramCount; ++n) {
-    ReadSource(n);
-    if (workRecord.deleted != 0) ++marked;
+  SeekRecord(sourceFile, 1);
+  for (int32_t first = 1; first <= glyphogramCount; first += kRunRecords) {
+    const int32_t count = std::min(kRunRecords, glyphogramCount + 1 - first);
+    ReadRecordRun(sourceFile,
+                  std::span<uint8_t>(run.data(), static_cast<size_t>(count) * kSourceRecordSize));
+    for (int32_t i = 0; i < count; ++i) {
+      const std::span<const uint8_t, kSourceRecordSize> record(run.data() + i * kSourceRecordSize,
+                                                               kSourceRecordSize);
+      if (StoredDeletionMark(record) != 0) ++marked;
+    }
   }
   return marked;
 }
