@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -297,3 +298,18 @@ TEST_F(SheetsTest, PaperFromTheOptionOrElseTheLocale) {
 }
 
 }  // namespace
+
+// The page shown in the README: two Glyphograms to a page, rendered to PNG. With
+// GLYPHOPRINT_DOCS_PNG=PATH the picture is also kept at PATH (docs/glyphoprint-page.png).
+TEST_F(SheetsTest, PageRendersToPng) {
+  const CommandRun run = RunGlyphoprint({"-p", "2", "--paper", "a4", "BOOK.glp", "-o", "out.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const CommandRun png = RunCommand("pdftoppm -png -gray -singlefile -r 60 -f 1 -l 1 out.pdf page");
+  ASSERT_EQ(png.status, 0) << png.errors;
+  const std::string picture = ReadWholeFile("page.png");
+  ASSERT_EQ(picture.rfind("\x89PNG", 0), 0u);
+  EXPECT_LT(picture.size(), 100000u) << "small enough to keep in the repository";
+  if (const char* keep = std::getenv("GLYPHOPRINT_DOCS_PNG"); keep != nullptr && *keep != '\0') {
+    WriteWholeFile(keep, picture);
+  }
+}
