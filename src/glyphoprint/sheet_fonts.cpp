@@ -7,6 +7,22 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPHO_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(GLYPHO_LEAK_CHECKED)
+// fontconfig's start-up loses a few bytes of its configuration inside its XML parser, out of
+// reach of any pointer: a sanitizer build would report them as a leak at every exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 namespace {
 
 // The font fontconfig chooses for `name`, or nullptr with `problem` set when its family is not
