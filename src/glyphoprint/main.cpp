@@ -2,6 +2,8 @@
 // request, to a file or to the printer. It never takes the terminal; its messages go to stderr
 // as "glyphoprint: ...". Everything is read and drawn before anything is written, so a fault
 // leaves no output behind.
+#include <strings.h>
+
 #include <cstdio>
 
 #include "glyphoprint/glyphoprint.h"
@@ -22,6 +24,11 @@ std::string DefaultOutput(const std::string& input) {
   return name + ".pdf";
 }
 
+// A name ending in ".gsr", letter case ignored: the editor's source file, not a puzzle file.
+bool IsSourceFileName(const std::string& name) {
+  return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".gsr") == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +45,9 @@ int main(int argc, char** argv) {
   PuzzleBook book;
   std::string problem;
   if (!ReadPuzzleBook(options.input, options.selection, book, problem)) {
+    if (IsSourceFileName(options.input) && problem.find("damaged") != std::string::npos) {
+      problem += " (a quotation source file; its puzzle file ends in .glp)";
+    }
     return Fail(problem, kExitUnprintable);
   }
   std::string pdf;
