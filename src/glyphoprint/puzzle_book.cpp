@@ -22,7 +22,7 @@ bool IsSymbolByte(uint8_t ch) {
   return ch != kSpace && ch != kBlankCell && ch != 0 && !IsAcceptedCharacter(ch);
 }
 
-std::string Quoted(uint8_t ch) {
+std::string ByteName(uint8_t ch) {
   return "byte " + std::to_string(ch);
 }
 
@@ -60,7 +60,7 @@ std::string PuzzleRecordProblem(const PuzzleRecord& record) {
       return "key " + std::to_string(k + 1) + " has no answer of its own";
     }
     if (key.entered != kSpace && !IsAcceptedCharacter(key.entered)) {
-      return "key " + std::to_string(k + 1) + " holds the entered " + Quoted(key.entered);
+      return "key " + std::to_string(k + 1) + " holds the entered " + ByteName(key.entered);
     }
   }
   std::set<uint8_t> onBoard;

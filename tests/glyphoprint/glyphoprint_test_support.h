@@ -49,8 +49,8 @@ struct CommandRun {
   std::string errors;  // standard error
 };
 
-// Runs `command` through the shell, in the current directory; `env` is put before it
-// ("NAME=value" words, already quoted as needed).
+// Runs `command` through the shell, in the current directory, with its standard error kept
+// apart from its standard output.
 inline CommandRun RunCommand(const std::string& command) {
   CommandRun run;
   char errorsName[] = "/tmp/glyphoprint-test-err-XXXXXX";
