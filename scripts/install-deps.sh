@@ -8,6 +8,10 @@ set -euo pipefail
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
   libbenchmark-dev clang-14 libclang-rt-14-dev)
+# libcairo2-dev, fontconfig, fonts-dejavu-core: glyphoprint draws its PDF sheets with cairo in the
+# DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
+# pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.
+packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do

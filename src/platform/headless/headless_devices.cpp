@@ -133,6 +133,8 @@ bool PrinterEndJob() {
   return true;
 }
 
+void PrinterDescribeJobs(const std::string&, const std::string&) {}
+
 int PrinterFailureCode() {
   return printerFailureCode;
 }
