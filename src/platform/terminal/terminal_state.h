@@ -35,6 +35,20 @@ struct TerminalSession {
 
 extern TerminalSession terminal;
 
+// The largest terminal the program sizes anything from: a terminal that reports more is taken
+// as this size, with the screen at its top left (no real terminal comes near it; a reported
+// 65 535 would make the screen library fail or take gigabytes).
+constexpr int kMaxTerminalRows = 1000;
+constexpr int kMaxTerminalColumns = 1000;
+
+struct TerminalSize {
+  int rows;  // 0 when the terminal does not say
+  int cols;
+};
+
+// The size the terminal reports, within the bounds above (terminal_size.cpp).
+TerminalSize ReadTerminalSize(int fd);
+
 // Monotonic milliseconds, the time base of the input decoder.
 int64_t ClockMs();
 
