@@ -275,6 +275,23 @@ void PlatformStart() {
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
 }
 
+void StopForJobControl() {
+  if (!terminal.started) return;
+  std::string off;
+  if (terminal.mouseEnabled) off += kMouseOff;
+  off += terminal.cursorStyleReset;
+  WriteTerminal(off);
+  def_prog_mode();
+  endwin();
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  // While stopped there is nothing for a dying process to give back.
+  SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
+  StopProcess();
+  doupdate();  // the first update after endwin() takes the terminal again: modes, screen, cursor
+  if (terminal.mouseEnabled) WriteTerminal(std::string(kMouseOn));
+  SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
+}
+
 void PlatformEnd() {
   if (!terminal.started) return;
   terminal.started = false;

@@ -57,8 +57,14 @@ int64_t ClockMs();
 void InstallSignalHandlers();
 void SetSignalRestore(int fd, const std::string& bytes, const termios& modes);
 void RemoveSignalHandlers();
-int ResizeWakeFd();     // becomes readable when the terminal changed size
-bool TakeResizeFlag();  // true once after each change of size; empties the wake pipe
+int ResizeWakeFd();     // becomes readable when the terminal changed size (or on a stop signal)
+bool TakeResizeFlag();  // true once after each change of size or continue; empties the wake pipe
+bool TakeStopFlag();    // true once after each SIGTSTP; call after TakeResizeFlag
+void StopProcess();     // stops the process as SIGTSTP would; returns when it is continued
+
+// Job control's stop (session.cpp): gives the terminal back as at the end, stops, and when
+// continued takes the terminal again; the caller then redraws everything.
+void StopForJobControl();
 
 // The presenter (present_screen.cpp).
 void PresenterStart();      // colours and the first full drawing
