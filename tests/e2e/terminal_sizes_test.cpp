@@ -71,11 +71,11 @@ TEST(TerminalSizes, AbsurdSizeAtStart) {
 }
 
 TEST(TerminalSizes, AbsurdSizeThroughResize) {
-  PtyTerminal term(ProgramOptions("keyecho"));
-  int keys = 0;
-  ExpectProgramShown(term, keys, "25 x 80");
   for (const Size& size : kAbsurdSizes) {
     const std::string how = "resized to " + Describe(size);
+    PtyTerminal term(ProgramOptions("keyecho"));
+    int keys = 0;
+    ExpectProgramShown(term, keys, "25 x 80");
     term.ReportSize(size.rows, size.columns);
     if (size.notice) {
       EXPECT_TRUE(term.WaitForTextAnywhere(kNotice)) << how << ": " << term.RowText(1);
@@ -85,8 +85,8 @@ TEST(TerminalSizes, AbsurdSizeThroughResize) {
     }
     term.ReportSize(25, 80);
     ExpectProgramShown(term, keys, how + ", then 25 x 80");
+    ExpectEndsCleanly(term, how);
   }
-  ExpectEndsCleanly(term, "after the resizes");
 }
 
 }  // namespace
