@@ -29,7 +29,7 @@ struct TerminalSession {
   std::string bellBytes;         // terminfo bel
   bool mouseEnabled = false;     // mouse reporting switched on
   InputDecoder decoder;
-  int sizeRows = 0;  // the terminal's size
+  int sizeRows = 0;  // the terminal's size as drawn on (a side it gives as 0 counts as 80 x 25's)
   int sizeColumns = 0;
 };
 
@@ -43,7 +43,7 @@ constexpr int kMaxTerminalColumns = 1000;
 
 struct TerminalSize {
   int rows;  // 0 when the terminal does not say
-  int cols;
+  int cols;  // (not "columns": term.h takes that name)
 };
 
 // The size the terminal reports, within the bounds above (terminal_size.cpp).
