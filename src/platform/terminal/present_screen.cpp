@@ -4,7 +4,6 @@
 // bytes become their Unicode glyphs, or line-drawing and ASCII stand-ins without UTF-8. A
 // terminal smaller than 80 x 25 shows a notice to enlarge it instead.
 #include <curses.h>
-#include <sys/ioctl.h>
 
 #include <cstring>
 #include <string>
@@ -160,20 +159,18 @@ void PresenterStart() {
 }
 
 void FollowTerminalSize() {
-  winsize size{};
-  if (ioctl(terminal.ttyFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    terminal.sizeRows = size.ws_row;
-    terminal.sizeColumns = size.ws_col;
-  } else {
-    terminal.sizeRows = LINES;
-    terminal.sizeColumns = COLS;
-  }
+  TerminalSize size = ReadTerminalSize(terminal.ttyFd);
+  tooSmall = size.rows < kScreenRows || size.cols < kScreenColumns;
+  // A side the terminal gives as 0 is drawn on as 80 x 25 are: the notice shows where any
+  // terminal can show it.
+  terminal.sizeRows = size.rows > 0 ? size.rows : kScreenRows;
+  terminal.sizeColumns = size.cols > 0 ? size.cols : kScreenColumns;
   if (terminal.sizeRows != LINES || terminal.sizeColumns != COLS)
     resize_term(terminal.sizeRows, terminal.sizeColumns);
-  tooSmall = terminal.sizeRows < kScreenRows || terminal.sizeColumns < kScreenColumns;
   werase(stdscr);
   clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
   shownValid = false;
+  shapeKnown = false;  // and its cursor style, after a stop
   if (tooSmall) DrawNotice();
 }
 

@@ -27,11 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/terminal/terminal_state.h"
+#include "platform/video.h"
 
 TerminalSession terminal;
 
@@ -123,6 +125,53 @@ std::string LineDrawingLetters() {
   return letters;
 }
 
+// Saves an environment variable's value, and puts it back as it was when it goes.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    present_ = value != nullptr;
+    if (present_) value_ = value;
+  }
+  ~SavedVariable() {
+    if (present_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool present_ = false;
+  std::string value_;
+};
+
+// The screen library on the terminal, or null with why not. The library is told the size
+// through LINES and COLUMNS, which it prefers to the terminal's own report, so that it never
+// sizes anything from an absurd size (it fails at 32 768 rows or more); the presenter then
+// follows the terminal's size within bounds. The terminal type is looked up first on its own:
+// newterm() leaks its screen when the type is unknown.
+SCREEN* NewScreen(const char* type, const char*& failure) {
+  SavedVariable savedLines("LINES");
+  SavedVariable savedColumns("COLUMNS");
+  TerminalSize size = ReadTerminalSize(terminal.ttyFd);
+  setenv("LINES", std::to_string(size.rows > 0 ? size.rows : kScreenRows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(size.cols > 0 ? size.cols : kScreenColumns).c_str(), 1);
+  int found = 0;
+  if (setupterm(type, terminal.ttyFd, &found) != OK) {
+    failure = "unknown terminal type";
+    return nullptr;
+  }
+  del_curterm(cur_term);
+  SCREEN* screen =
+      screenOut != nullptr && screenIn != nullptr ? newterm(type, screenOut, screenIn) : nullptr;
+  if (screen == nullptr) failure = "cannot set up the terminal type";
+  return screen;
+}
+
 // Everything that gives the terminal back, as one string for the signal handler.
 std::string RestoreBytes() {
   // CAN first: a signal may arrive while ncurses is half way through an escape sequence.
@@ -169,11 +218,11 @@ void PlatformStart() {
   screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') FailStart("TERM is not set");
-  ncursesScreen =
-      screenOut != nullptr && screenIn != nullptr ? newterm(type, screenOut, screenIn) : nullptr;
+  const char* failure = nullptr;
+  ncursesScreen = NewScreen(type, failure);
   if (ncursesScreen == nullptr) {
     RemoveSignalHandlers();
-    std::fprintf(stderr, "%s: unknown terminal type \"%s\"\n", program_invocation_short_name, type);
+    std::fprintf(stderr, "%s: %s \"%s\"\n", program_invocation_short_name, failure, type);
     std::exit(1);
   }
   set_term(ncursesScreen);
@@ -223,6 +272,23 @@ void PlatformStart() {
   PresenterStart();
   if (mouse) WriteTerminal(std::string(kMouseOn));
   // The modes ncurses set, kept for the signal handler; then what it must undo.
+  SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
+}
+
+void StopForJobControl() {
+  if (!terminal.started) return;
+  std::string off;
+  if (terminal.mouseEnabled) off += kMouseOff;
+  off += terminal.cursorStyleReset;
+  WriteTerminal(off);
+  def_prog_mode();
+  endwin();
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  // While stopped there is nothing for a dying process to give back.
+  SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
+  StopProcess();
+  doupdate();  // the first update after endwin() takes the terminal again: modes, screen, cursor
+  if (terminal.mouseEnabled) WriteTerminal(std::string(kMouseOn));
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
 }
 
