@@ -1,0 +1,70 @@
+// The difficulty of a Glyphogram, 1 (easy) to 10 (hard), from figures that do not depend on
+// which symbols stand for which letters: how many symbols there are to find, how many stand
+// only once, the short words and the words with a repeated symbol that give a solver a start,
+// and how far the letter frequencies are from those of English.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "glyphomake/glyphomake.h"
+
+namespace {
+
+// Letter frequencies of English text, in per cent, A to Z (the usual published table).
+constexpr double kEnglish[26] = {8.17, 1.29, 2.78, 4.25, 12.70, 2.23, 2.02, 6.09, 6.97,
+                                 0.15, 0.77, 4.03, 2.41, 6.75, 7.51, 1.93, 0.10, 5.99,
+                                 6.33, 9.06, 2.76, 0.98, 2.36, 0.15, 1.97, 0.07};
+constexpr int kShortWordMax = 3;   // a word of at most this many symbols is a short word
+constexpr int kFootholdsMax = 3;   // short words and pattern words count up to this many each
+
+}  // namespace
+
+DifficultyFigures RateGlyphogram(const SourceRecord& record) {
+  std::map<uint8_t, uint8_t> plain;  // symbol to letter; empty while not enciphered
+  for (int k = 0; k < record.keyCount; ++k) plain[record.keys[k].symbol] = record.keys[k].solution;
+
+  std::map<uint8_t, int> uses;
+  int letterCount[26] = {};
+  int letters = 0;
+  DifficultyFigures f;
+  for (int i = 0; i < record.rows && i < kBoardRows; ++i) {
+    const std::string& line = record.lines[i];
+    size_t at = 0;
+    while (at < line.size()) {
+      while (at < line.size() && line[at] == ' ') ++at;
+      const size_t start = at;
+      std::map<uint8_t, int> inWord;
+      bool repeats = false;
+      while (at < line.size() && line[at] != ' ') {
+        const auto s = static_cast<uint8_t>(line[at]);
+        ++uses[s];
+        repeats = repeats || inWord[s]++ > 0;
+        const uint8_t c = record.keyCount > 0 ? plain[s] : s;
+        if (c >= 'A' && c <= 'Z') {
+          ++letterCount[c - 'A'];
+          ++letters;
+        }
+        ++at;
+      }
+      const size_t length = at - start;
+      if (length == 0) continue;
+      if (length <= static_cast<size_t>(kShortWordMax)) ++f.shortWords;
+      if (repeats) ++f.patternWords;
+    }
+  }
+  f.symbols = static_cast<int>(uses.size());
+  for (const auto& [symbol, count] : uses) f.once += count == 1 ? 1 : 0;
+  double distance = 0;
+  for (int c = 0; c < 26; ++c) {
+    const double share = letters > 0 ? 100.0 * letterCount[c] / letters : 0;
+    distance += std::fabs(share - kEnglish[c]);
+  }
+  f.distance = letters > 0 ? distance / 200.0 : 0;
+
+  const double onceShare = f.symbols > 0 ? static_cast<double>(f.once) / f.symbols : 0;
+  f.raw = 1 + 8 * (0.4 * f.symbols / 30.0 + 0.25 * onceShare + 0.35 * f.distance) -
+          0.5 * std::min(f.shortWords, kFootholdsMax) -
+          0.25 * std::min(f.patternWords, kFootholdsMax);
+  f.score = static_cast<int>(std::clamp(std::lround(f.raw), 1L, 10L));
+  return f;
+}
