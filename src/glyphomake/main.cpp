@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ bool SameFile(const struct stat& a, const std::string& name) {
 }
 
 // The description of a fortune file's entries without an attribution: its base name, up to
-// the first character a description does not take.
+// the first character a description does not take, its first letter a capital.
 std::string FortuneDescriptionFor(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -83,11 +84,15 @@ std::string FortuneDescriptionFor(const std::string& path) {
     text += c;
   }
   text = StripTrailing(text.substr(0, kDescriptionMax), ' ');
-  return IsAllBlank(text) ? std::string("Fortune") : text;
+  if (IsAllBlank(text)) return "Fortune";
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
-std::string Plural(size_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+std::string Plural(size_t n, const std::string& word) {
+  if (n == 1) return "1 " + word;
+  return std::to_string(n) + " " +
+         (word.ends_with("y") ? word.substr(0, word.size() - 1) + "ies" : word + "s");
 }
 
 // Everything read so far: the counts, and the quotations kept for writing.
@@ -245,10 +250,7 @@ int main(int argc, char** argv) {
   if (options.checkOnly) {
     if (!options.quiet) {
       std::printf("%s: %zu of %s accepted, %zu %s\n", labels[0].c_str(), tally.accepted,
-                  (options.fortune ? std::to_string(tally.blocks) + " entries"
-                                   : Plural(tally.blocks, "quotation"))
-                      .c_str(),
-                  tally.refused, refusedWord.c_str());
+                  counts.c_str(), tally.refused, refusedWord.c_str());
     }
     return status;
   }

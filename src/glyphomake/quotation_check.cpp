@@ -38,7 +38,7 @@ struct LineCheck {
 
 // The text of one line as the field takes it: white space as single spaces, folded characters
 // replaced when `fold`, characters the field does not take reported (or, with `cutAtRefused`,
-// the text ends before the first of them).
+// the text ends before the first of them or the first sign that folding drops).
 std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fold,
                      bool cutAtRefused, BlockVerdict& v, LineCheck& check) {
   const std::string& text = line.text;
@@ -64,12 +64,19 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
     }
     const char* folded = cp >= 0 ? FoldedText(cp, quotation) : nullptr;
     size_t name = from;
+    if (cutAtRefused && (folded == nullptr || folded == kFoldToSpace || !fold)) {
+      break;  // an attribution ends at a sign such as the comma before a title
+    }
     if (fold && folded != nullptr) {
       std::string change;
       if (folded == kFoldToSpace) {
         // Dropped; a space where dropping it would join the characters on either side.
-        const bool joins = !out.empty() && out.back() != ' ' && at < text.size() &&
-                           !std::isspace(static_cast<unsigned char>(text[at]));
+        auto wordCharacter = [](char c) {
+          const auto byte = static_cast<unsigned char>(c);
+          return std::isalnum(byte) != 0 || byte >= 0x80;
+        };
+        const bool joins = !out.empty() && wordCharacter(out.back()) && at < text.size() &&
+                           wordCharacter(text[at]);
         if (joins) out += ' ';
         change = joins ? "replaced by a space" : "dropped";
       } else {
@@ -79,10 +86,6 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
       v.foldings.push_back(Where(line.number, column) + NameOfCharacter(text, name) + " " +
                            change);
       continue;
-    }
-    if (cutAtRefused) {
-      at = text.size();
-      break;
     }
     ++check.refusedCharacters;
     (folded != nullptr ? check.foldable : check.unfoldable) = true;
@@ -140,9 +143,10 @@ void ExplainLayout(const std::string& text, int line, BlockVerdict& v) {
                           std::to_string(l.size()) + " characters, more than the " +
                           std::to_string(kDisplayLineMax) + " that line up");
       AddHint(v, "the " + std::to_string(text.size()) + " characters are cut into " +
-                     std::to_string(n) + " lines at the last space before character " +
+                     std::to_string(n) + " lines, each at the last space within the first " +
                      std::to_string(static_cast<int>(text.size()) / n + 4) +
-                     " of each; shorten the quotation or use shorter words near the cuts");
+                     " characters of the rest; shorten the quotation or use shorter words near "
+                     "the cuts");
     }
   }
 }

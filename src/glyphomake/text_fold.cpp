@@ -45,6 +45,9 @@ constexpr Fold kFolds[] = {
     {0xF8, "o"},  {0xF9, "u"},  {0xFA, "u"},   {0xFB, "u"},   {0xFC, "u"},   {0xFD, "y"},
     {0xFE, "th"}, {0xFF, "y"},  {0x152, "OE"}, {0x153, "oe"}, {0x160, "S"},  {0x161, "s"},
     {0x178, "Y"}, {0x17D, "Z"}, {0x17E, "z"},
+    {0x200B, ""},   // zero width space
+    {0x200C, ""},   // zero width non-joiner
+    {0x200D, ""},   // zero width joiner
     {0x2010, "-"},  // hyphen
     {0x2011, "-"},  // non-breaking hyphen
     {0x2012, "-"},  // figure dash
@@ -68,6 +71,7 @@ constexpr Fold kFolds[] = {
     {0xFB02, "fl"},
     {0xFB03, "ffi"},
     {0xFB04, "ffl"},
+    {0xFEFF, ""},  // zero width no-break space, the byte order mark
 };
 
 }  // namespace
@@ -125,6 +129,10 @@ std::string NameOfCharacter(const std::string& text, size_t& at) {
   } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
     std::snprintf(buffer, sizeof buffer, "the control character U+%04X",
                   static_cast<unsigned>(cp));  // not shown as it stands
+  } else if ((cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+             (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF) {
+    std::snprintf(buffer, sizeof buffer, "the invisible character U+%04X",
+                  static_cast<unsigned>(cp));
   } else {
     std::snprintf(buffer, sizeof buffer, "\"%s\" (U+%04X)", text.substr(from, at - from).c_str(),
                   static_cast<unsigned>(cp));

@@ -45,7 +45,7 @@ TEST_F(GlyphomakePlayTest, TheEditorWritesTheSameBytesWithTheSameSeed) {
     const SourceRecord r = SourceRecordOf(made, static_cast<int>(n));
     typed.push_back({r.quoteRow1, r.quoteRow2, r.description});
   }
-  ASSERT_EQ(typed.size(), 7u);
+  ASSERT_EQ(typed.size(), 8u);
   Type("MIXED");
   ScriptCode(KeyEnter);
   Type("Tester");
