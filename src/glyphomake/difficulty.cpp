@@ -61,10 +61,16 @@ DifficultyFigures RateGlyphogram(const SourceRecord& record) {
   }
   f.distance = letters > 0 ? distance / 200.0 : 0;
 
+  // The share of the symbols to find (from 6, which any short text has, to 26), the share of
+  // them that stand once, and how unlike English the letters are (0.2 is usual for a short
+  // English text, 0.6 far from it); short words and repeated symbols help the solver.
+  const double symbolShare = std::clamp((f.symbols - 6) / 20.0, 0.0, 1.0);
   const double onceShare = f.symbols > 0 ? static_cast<double>(f.once) / f.symbols : 0;
-  f.raw = 1 + 8 * (0.4 * f.symbols / 30.0 + 0.25 * onceShare + 0.35 * f.distance) -
-          0.5 * std::min(f.shortWords, kFootholdsMax) -
-          0.25 * std::min(f.patternWords, kFootholdsMax);
-  f.score = static_cast<int>(std::clamp(std::lround(f.raw), 1L, 10L));
+  const double unlike = std::clamp((f.distance - 0.2) / 0.4, 0.0, 1.0);
+  const double x = 0.6 * symbolShare + 0.2 * onceShare + 0.2 * unlike -
+                   0.05 * std::min(f.shortWords, kFootholdsMax) -
+                   0.03 * std::min(f.patternWords, kFootholdsMax);
+  f.raw = 1 + 9 * std::clamp(x, 0.0, 1.0);
+  f.score = static_cast<int>(std::lround(f.raw));
   return f;
 }
