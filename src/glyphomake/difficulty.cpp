@@ -3,8 +3,8 @@
 // only once, the short words and the words with a repeated symbol that give a solver a start,
 // and how far the letter frequencies are from those of English.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 
 #include "glyphomake/glyphomake.h"
 
@@ -20,10 +20,10 @@ constexpr int kFootholdsMax = 3;   // short words and pattern words count up to 
 }  // namespace
 
 DifficultyFigures RateGlyphogram(const SourceRecord& record) {
-  std::map<uint8_t, uint8_t> plain;  // symbol to letter; empty while not enciphered
+  std::array<uint8_t, 256> plain{};  // symbol to letter; unused while not enciphered
   for (int k = 0; k < record.keyCount; ++k) plain[record.keys[k].symbol] = record.keys[k].solution;
 
-  std::map<uint8_t, int> uses;
+  std::array<int, 256> uses{};
   int letterCount[26] = {};
   int letters = 0;
   DifficultyFigures f;
@@ -33,7 +33,7 @@ DifficultyFigures RateGlyphogram(const SourceRecord& record) {
     while (at < line.size()) {
       while (at < line.size() && line[at] == ' ') ++at;
       const size_t start = at;
-      std::map<uint8_t, int> inWord;
+      std::array<uint8_t, 256> inWord{};
       bool repeats = false;
       while (at < line.size() && line[at] != ' ') {
         const auto s = static_cast<uint8_t>(line[at]);
@@ -52,8 +52,10 @@ DifficultyFigures RateGlyphogram(const SourceRecord& record) {
       if (repeats) ++f.patternWords;
     }
   }
-  f.symbols = static_cast<int>(uses.size());
-  for (const auto& [symbol, count] : uses) f.once += count == 1 ? 1 : 0;
+  for (const int count : uses) {
+    f.symbols += count > 0 ? 1 : 0;
+    f.once += count == 1 ? 1 : 0;
+  }
   double distance = 0;
   for (int c = 0; c < 26; ++c) {
     const double share = letters > 0 ? 100.0 * letterCount[c] / letters : 0;

@@ -107,11 +107,19 @@ struct Tally {
 // them (a reservoir), never more than kMaxWrittenGlyphograms.
 void Keep(Tally& tally, AcceptedQuotation&& q, bool shuffle, std::mt19937& random) {
   const size_t seen = tally.accepted - 1;  // the ones before this
-  if (tally.kept.size() < kMaxWrittenGlyphograms) {
+  size_t at = tally.kept.size();
+  if (at >= kMaxWrittenGlyphograms) {
+    if (!shuffle) return;
+    at = std::uniform_int_distribution<size_t>(0, seen)(random);
+    if (at >= kMaxWrittenGlyphograms) return;
+  }
+  const DifficultyFigures f = RateGlyphogram(q.record);
+  q.difficulty = f.raw;
+  q.score = f.score;
+  if (at == tally.kept.size()) {
     tally.kept.push_back(std::move(q));
-  } else if (shuffle) {
-    const size_t at = std::uniform_int_distribution<size_t>(0, seen)(random);
-    if (at < kMaxWrittenGlyphograms) tally.kept[at] = std::move(q);
+  } else {
+    tally.kept[at] = std::move(q);
   }
 }
 
@@ -196,9 +204,6 @@ int main(int argc, char** argv) {
       }
       ++tally.accepted;
       v.quotation.input = n;
-      const DifficultyFigures f = RateGlyphogram(v.quotation.record);
-      v.quotation.difficulty = f.raw;
-      v.quotation.score = f.score;
       Keep(tally, std::move(v.quotation), options.shuffle, random);
     }
     if (fd != 0) close(fd);

@@ -2,6 +2,7 @@
 // typed rows, the layout into display lines), collecting every reason for a refusal with where
 // it stands and what to change, after the optional folding of typographic characters.
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "editor/editor.h"
@@ -30,6 +31,21 @@ void AddHint(BlockVerdict& v, const std::string& hint) {
   if (std::find(v.hints.begin(), v.hints.end(), hint) == v.hints.end()) v.hints.push_back(hint);
 }
 
+// What a field makes of each ASCII character it takes (white space as a space), 0 for the others.
+std::array<char, 128> TakesTable(FieldCharacters characters) {
+  std::array<char, 128> table{};
+  for (int c = 0; c < 128; ++c) {
+    if (c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == ' ') {
+      table[static_cast<size_t>(c)] = ' ';
+    } else if (FieldAccepts(static_cast<uint8_t>(c), characters)) {
+      table[static_cast<size_t>(c)] = static_cast<char>(c);
+    }
+  }
+  return table;
+}
+const std::array<char, 128> quotationTakes = TakesTable(FieldCharacters::Quotation);
+const std::array<char, 128> descriptionTakes = TakesTable(FieldCharacters::Full);
+
 struct LineCheck {
   int refusedCharacters = 0;
   bool foldable = false;    // some refused character has a folding
@@ -43,7 +59,9 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
                      bool cutAtRefused, BlockVerdict& v, LineCheck& check) {
   const std::string& text = line.text;
   const bool quotation = characters == FieldCharacters::Quotation;
+  const std::array<char, 128>& takes = quotation ? quotationTakes : descriptionTakes;
   std::string out;
+  out.reserve(text.size());
   size_t at = 0;
   int column = 0;
   while (at < line.skip) {
@@ -53,15 +71,13 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
   while (at < text.size()) {
     ++column;
     const size_t from = at;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80 && takes[byte] != 0) {  // the common case, without decoding
+      out += static_cast<char>(takes[byte]);
+      ++at;
+      continue;
+    }
     const int32_t cp = NextCodePoint(text, at);
-    if (cp == '\t' || cp == '\r' || cp == '\f' || cp == '\v' || cp == ' ') {
-      out += ' ';
-      continue;
-    }
-    if (cp >= 0 && cp < 0x80 && FieldAccepts(static_cast<uint8_t>(cp), characters)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
     const char* folded = cp >= 0 ? FoldedText(cp, quotation) : nullptr;
     size_t name = from;
     if (cutAtRefused && (folded == nullptr || folded == kFoldToSpace || !fold)) {
@@ -122,7 +138,7 @@ std::string Trimmed(const std::string& text) {
 
 // The text trimmed, every run of spaces made one.
 std::string Tidied(const std::string& text) {
-  return Trimmed(CollapseRepeats(text, ' '));
+  return Trimmed(text.find("  ") == std::string::npos ? text : CollapseRepeats(text, ' '));
 }
 
 // Why the layout refused the quotation `text`: the display line that is too wide.
