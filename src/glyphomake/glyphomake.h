@@ -60,7 +60,8 @@ constexpr size_t kLineKeepMax = 1024;
 
 // A reader of text lines from a file descriptor, a buffer at a time: memory stays the same
 // whatever the input, a line longer than kLineKeepMax is cut (its whole length counted), and a
-// NUL byte or another control character marks the input as not text.
+// NUL byte, or control characters making more than one byte in 16 (after the first 256), mark
+// the input as not text.
 struct LineReader {
   int fd = -1;
   std::array<char, 65536> buffer;
@@ -70,7 +71,8 @@ struct LineReader {
   int lineNumber = 0;     // of the line read last
   uint64_t offset = 0;    // bytes consumed so far
   int error = 0;          // errno of a failed read
-  uint64_t badByteAt = 0; // where a byte that text does not hold stands (with notText)
+  uint64_t controls = 0;  // control characters met so far
+  uint64_t badByteAt = 0; // where the input was found not to be text (with notText)
   bool notText = false;
 };
 

@@ -254,7 +254,9 @@ int main(int argc, char** argv) {
   const std::string counts = Plural(tally.blocks, options.fortune ? "entry" : "quotation");
   if (options.checkOnly) {
     if (!options.quiet) {
-      std::printf("%s: %zu of %s accepted, %zu %s\n", labels[0].c_str(), tally.accepted,
+      const std::string where =
+          labels.size() == 1 ? labels[0] : std::to_string(labels.size()) + " files";
+      std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted,
                   counts.c_str(), tally.refused, refusedWord.c_str());
     }
     return status;

@@ -10,15 +10,15 @@
 
 namespace {
 
-// A byte that a text file does not hold: NUL, and the control characters other than the
-// white space and the old end-of-file mark (Ctrl-Z).
-bool IsBinaryByte(unsigned char byte) {
-  if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' ||
-      byte == '\v' || byte == 0x1A) {
-    return false;
-  }
-  return true;
+// A control character other than the white space and the old end-of-file mark (Ctrl-Z). Text
+// files hold a few (the backspaces of overstruck letters); a NUL byte, or many of them, make
+// the input binary.
+bool IsControlByte(unsigned char byte) {
+  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
+         byte != '\v' && byte != 0x1A;
 }
+constexpr uint64_t kControlsAllowed = 256;  // then no more than one byte in kControlShare
+constexpr uint64_t kControlShare = 16;
 
 // Reads more of the input behind what is unread. False at the end or on a failure.
 bool Refill(LineReader& r) {
@@ -41,9 +41,13 @@ bool Refill(LineReader& r) {
     return false;
   }
   for (size_t i = r.end; i < r.end + static_cast<size_t>(got); ++i) {
-    if (IsBinaryByte(static_cast<unsigned char>(r.buffer[i]))) {
+    const auto byte = static_cast<unsigned char>(r.buffer[i]);
+    if (!IsControlByte(byte)) continue;
+    ++r.controls;
+    const uint64_t at = r.offset + (i - r.begin);
+    if (byte == 0 || (r.controls > kControlsAllowed && r.controls * kControlShare > at)) {
       r.notText = true;
-      r.badByteAt = r.offset + i;
+      r.badByteAt = at;
       break;
     }
   }
