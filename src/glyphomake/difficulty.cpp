@@ -12,10 +12,10 @@ namespace {
 
 // Letter frequencies of English text, in per cent, A to Z (the usual published table).
 constexpr double kEnglish[26] = {8.17, 1.29, 2.78, 4.25, 12.70, 2.23, 2.02, 6.09, 6.97,
-                                 0.15, 0.77, 4.03, 2.41, 6.75, 7.51, 1.93, 0.10, 5.99,
-                                 6.33, 9.06, 2.76, 0.98, 2.36, 0.15, 1.97, 0.07};
-constexpr int kShortWordMax = 3;   // a word of at most this many symbols is a short word
-constexpr int kFootholdsMax = 3;   // short words and pattern words count up to this many each
+                                 0.15, 0.77, 4.03, 2.41, 6.75,  7.51, 1.93, 0.10, 5.99,
+                                 6.33, 9.06, 2.76, 0.98, 2.36,  0.15, 1.97, 0.07};
+constexpr int kShortWordMax = 3;  // a word of at most this many symbols is a short word
+constexpr int kFootholdsMax = 3;  // short words and pattern words count up to this many each
 
 }  // namespace
 

@@ -65,14 +65,14 @@ constexpr size_t kLineKeepMax = 1024;
 struct LineReader {
   int fd = -1;
   std::array<char, 65536> buffer;
-  size_t begin = 0;       // the unread part of the buffer
+  size_t begin = 0;  // the unread part of the buffer
   size_t end = 0;
-  bool atEnd = false;     // the descriptor gave its end
-  int lineNumber = 0;     // of the line read last
-  uint64_t offset = 0;    // bytes consumed so far
-  int error = 0;          // errno of a failed read
-  uint64_t controls = 0;  // control characters met so far
-  uint64_t badByteAt = 0; // where the input was found not to be text (with notText)
+  bool atEnd = false;      // the descriptor gave its end
+  int lineNumber = 0;      // of the line read last
+  uint64_t offset = 0;     // bytes consumed so far
+  int error = 0;           // errno of a failed read
+  uint64_t controls = 0;   // control characters met so far
+  uint64_t badByteAt = 0;  // where the input was found not to be text (with notText)
   bool notText = false;
 };
 
@@ -87,9 +87,9 @@ LineResult ReadTextLine(LineReader& reader, std::string& line, size_t& length);
 // One line of a quotation block as it stood in the input.
 struct BlockLine {
   int number = 0;
-  std::string text;     // at most kLineKeepMax bytes
-  size_t length = 0;    // the whole line's length in bytes
-  size_t skip = 0;      // the bytes that open it and are not its content (dashes, indent)
+  std::string text;   // at most kLineKeepMax bytes
+  size_t length = 0;  // the whole line's length in bytes
+  size_t skip = 0;    // the bytes that open it and are not its content (dashes, indent)
 };
 
 // A quotation block: the quotation's lines and its description line, or a fortune entry with
@@ -100,8 +100,8 @@ struct QuotationBlock {
   int quotationLines = 0;            // every line, kept or not
   size_t quotationLength = 0;        // every byte of the quotation lines
   bool hasDescription = false;
-  BlockLine description;             // the text after the dashes
-  std::string fallbackDescription;   // fortune entries without an attribution take this
+  BlockLine description;            // the text after the dashes
+  std::string fallbackDescription;  // fortune entries without an attribution take this
 };
 constexpr size_t kBlockLinesMax = 64;
 
@@ -168,13 +168,13 @@ const char* FoldedText(int32_t cp, bool quotation);
 // --- Difficulty.
 
 struct DifficultyFigures {
-  int symbols = 0;         // distinct symbols (the key list)
-  int once = 0;            // symbols that stand only once
-  int shortWords = 0;      // words of one to three symbols
-  int patternWords = 0;    // words in which a symbol repeats
-  double distance = 0;     // of the letter frequencies from English, 0 to 1
-  double raw = 0;          // the sum before rounding
-  int score = 1;           // 1 (easy) to 10 (hard)
+  int symbols = 0;       // distinct symbols (the key list)
+  int once = 0;          // symbols that stand only once
+  int shortWords = 0;    // words of one to three symbols
+  int patternWords = 0;  // words in which a symbol repeats
+  double distance = 0;   // of the letter frequencies from English, 0 to 1
+  double raw = 0;        // the sum before rounding
+  int score = 1;         // 1 (easy) to 10 (hard)
 };
 
 // The difficulty of a laid-out quotation, enciphered or not: from its display lines and, when

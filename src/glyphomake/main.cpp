@@ -1,14 +1,14 @@
 // glyphomake: reads a plain text file of quotations and writes the quotation source file and
 // the puzzle file that the editor of glypho would have written for them. It never takes the
 // terminal; its messages go to stderr in the usual "glyphomake: FILE:LINE: ..." form.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
     reader.lines.fd = fd;
     reader.fortune = options.fortune;
     if (options.fortune) {
-      reader.fallbackDescription = options.description ? *options.description
-                                                       : FortuneDescriptionFor(input);
+      reader.fallbackDescription =
+          options.description ? *options.description : FortuneDescriptionFor(input);
     }
     QuotationBlock block;
     BlockResult result;
@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
     if (!options.quiet) {
       const std::string where =
           labels.size() == 1 ? labels[0] : std::to_string(labels.size()) + " files";
-      std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted,
-                  counts.c_str(), tally.refused, refusedWord.c_str());
+      std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted, counts.c_str(),
+                  tally.refused, refusedWord.c_str());
     }
     return status;
   }
@@ -306,7 +306,15 @@ int main(int argc, char** argv) {
   }
 
   if (options.seed) UseFixedEncipherSeed(*options.seed);
+  // Ctrl-C or a kill while the files are written takes effect once both are complete, so that
+  // no temporary file is left behind (a run-time error removes its own).
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stops, &before);
   WriteGlyphogramFiles(base, StripTrailing(options.author, ' '), chosen);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 
   const size_t count = chosen.size();
   if (count > static_cast<size_t>(kMaxListedGlyphograms)) {
@@ -314,10 +322,10 @@ int main(int argc, char** argv) {
              " Glyphograms");
   }
   if (!options.quiet) {
-    std::printf("%s%s and %s%s: %s by %s (%s read, %zu %s)\n", folder.c_str(),
-                sourceName.c_str(), folder.c_str(), puzzleName.c_str(),
-                Plural(count, "Glyphogram").c_str(), StripTrailing(options.author, ' ').c_str(),
-                counts.c_str(), tally.refused, refusedWord.c_str());
+    std::printf("%s%s and %s%s: %s by %s (%s read, %zu %s)\n", folder.c_str(), sourceName.c_str(),
+                folder.c_str(), puzzleName.c_str(), Plural(count, "Glyphogram").c_str(),
+                StripTrailing(options.author, ' ').c_str(), counts.c_str(), tally.refused,
+                refusedWord.c_str());
   }
   return status;
 }

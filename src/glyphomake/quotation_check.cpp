@@ -99,8 +99,7 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
         out += folded;
         change = *folded == '\0' ? "dropped" : std::string("folded to \"") + folded + "\"";
       }
-      v.foldings.push_back(Where(line.number, column) + NameOfCharacter(text, name) + " " +
-                           change);
+      v.foldings.push_back(Where(line.number, column) + NameOfCharacter(text, name) + " " + change);
       continue;
     }
     ++check.refusedCharacters;
@@ -121,8 +120,9 @@ void HintForCharacters(BlockVerdict& v, const LineCheck& check, bool fold, bool 
                         " more characters that cannot be taken");
   }
   if (check.foldable && !fold) {
-    AddHint(v, "--fold turns curly quotes, dashes, accented letters and ! into what the editor "
-               "takes and drops , ; : \" ( )");
+    AddHint(v,
+            "--fold turns curly quotes, dashes, accented letters and ! into what the editor "
+            "takes and drops , ; : \" ( )");
   }
   if (check.unfoldable) {
     AddHint(v, "write numbers and signs as words, or leave them out");
@@ -186,8 +186,9 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune) {
   const int first = block.firstLine;
   if (!fortune && block.quotationLines == 0) {
     v.reasons.push_back(Where(first) + "a description line with no quotation before it");
-    AddHint(v, "put the quotation on the lines above its description; start a quotation line "
-               "that begins with a dash with a backslash: \\-");
+    AddHint(v,
+            "put the quotation on the lines above its description; start a quotation line "
+            "that begins with a dash with a backslash: \\-");
     return v;
   }
   if (!fortune && !block.hasDescription) {
@@ -222,8 +223,8 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune) {
     if (description.empty()) description = block.fallbackDescription;
   } else if (block.hasDescription) {
     LineCheck descriptionCheck;
-    description = Trimmed(TakeLine(block.description, FieldCharacters::Full, fold, false, v,
-                                   descriptionCheck));
+    description = Trimmed(
+        TakeLine(block.description, FieldCharacters::Full, fold, false, v, descriptionCheck));
     HintForCharacters(v, descriptionCheck, fold, false);
     if (description.empty() && descriptionCheck.refusedCharacters == 0) {
       v.reasons.push_back(Where(block.description.number) + "the description is blank");
@@ -232,8 +233,7 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune) {
       v.reasons.push_back(Where(block.description.number) + "the description has " +
                           std::to_string(description.size()) + " characters, more than the " +
                           std::to_string(kDescriptionMax) + " that its field holds");
-      AddHint(v, "shorten the description to " + std::to_string(kDescriptionMax) +
-                     " characters");
+      AddHint(v, "shorten the description to " + std::to_string(kDescriptionMax) + " characters");
     }
   }
 

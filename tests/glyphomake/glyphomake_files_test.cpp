@@ -97,9 +97,7 @@ const std::vector<RefusedBlock> kMixedRefused = {
      {"shorten the description to 50 characters"}},
     // Only a byte order mark that opens the file is dropped; the file starts with one, so its
     // first line is a comment.
-    {54,
-     {"54:1: the invisible character U+FEFF has no symbol"},
-     {kQuotationTakes, kFoldHint}},
+    {54, {"54:1: the invisible character U+FEFF has no symbol"}, {kQuotationTakes, kFoldHint}},
 };
 
 // The report of refused blocks as glyphomake prints it for the input `label`.
@@ -374,7 +372,8 @@ TEST_F(GlyphomakeTest, BadCommandLinesWriteNothing) {
       {{"-a", "T", "-o", ".hidden", quotes}, "gives no base name"},
       {{"-a", "T", "--max", "0", quotes}, "--max takes a number"},
       {{"-a", "T", "--sort", "medium", quotes}, "--sort takes easy or hard"},
-      {{"-a", "T", "-d", "Anno 1700", "--fortune", quotes}, "\"1\" (U+0031) cannot be typed in a description"},
+      {{"-a", "T", "-d", "Anno 1700", "--fortune", quotes},
+       "\"1\" (U+0031) cannot be typed in a description"},
       {{"-a", "T", "-d", "Proverb", quotes}, "--description is for the entries of fortune"},
   };
   for (const Case& c : cases) {
@@ -389,6 +388,11 @@ TEST_F(GlyphomakeTest, BadCommandLinesWriteNothing) {
   const MakeRun help = RunGlyphomake({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-- Benjamin Franklin"), std::string::npos);  // the example block
+  for (const std::string option :
+       {"--fold", "--fortune", "--description", "--max", "--shuffle", "--rate", "--sort",
+        "--verbose", "\\- and so on", " 64 ", " 65 ", "66", "73"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
 }
 
 TEST_F(GlyphomakeTest, ReadsStandardInputAndNamesItInMessages) {

@@ -42,7 +42,7 @@ TEST_F(GlyphomakeFortuneTest, EntriesBecomeGlyphogramsWithTheirAttributions) {
   };
   const std::vector<Expected> table = {
       {0, "LOOK BEFORE YOU LEAP.", "Aesop"},
-      {1, "SLOW AND STEADY WINS THE RACE.", "Aesop"},  // cut before the title
+      {1, "SLOW AND STEADY WINS THE RACE.", "Aesop"},            // cut before the title
       {2, "AN APPLE A DAY KEEPS THE DOCTOR AWAY.", "Proverbs"},  // none: the file's name
       {4, "FORTUNE FAVOURS THE BOLD.", "Terence"},               // an em dash, ! folded
       {8, "EARLY TO BED AND EARLY TO RISE MAKES A MAN HEALTHY", "Benjamin Franklin"},
@@ -54,25 +54,24 @@ TEST_F(GlyphomakeFortuneTest, EntriesBecomeGlyphogramsWithTheirAttributions) {
   }
 
   // -v lists the two entries that do not fit, with their reasons; the count is in the summary.
-  const MakeRun verbose =
-      RunGlyphomake({"-a", "Tester", "--fortune", "--fold", "-v", "-d", "A saying", "-o", "V",
-                     ProverbsPath()});
+  const MakeRun verbose = RunGlyphomake(
+      {"-a", "Tester", "--fortune", "--fold", "-v", "-d", "A saying", "-o", "V", ProverbsPath()});
   ASSERT_EQ(verbose.status, 0);
-  EXPECT_EQ(verbose.out, "V.gsr and V.glp: 18 Glyphograms by Tester (20 entries read, 2 skipped)\n");
+  EXPECT_EQ(verbose.out,
+            "V.gsr and V.glp: 18 Glyphograms by Tester (20 entries read, 2 skipped)\n");
   const std::string label = ProverbsPath();
   EXPECT_NE(verbose.err.find("glyphomake: " + label + ":45: entry skipped (1 reason):\n  " + label +
                              ":45: the quotation has 115 characters"),
             std::string::npos)
       << verbose.err;
-  EXPECT_NE(verbose.err.find("glyphomake: " + label + ":55: entry skipped (4 reasons):\n  " + label +
-                             ":55:52: \"1\" (U+0031) has no symbol\n"),
+  EXPECT_NE(verbose.err.find("glyphomake: " + label + ":55: entry skipped (4 reasons):\n  " +
+                             label + ":55:52: \"1\" (U+0031) has no symbol\n"),
             std::string::npos)
       << verbose.err;
   EXPECT_EQ(Glyphograms("V.gsr")[2].description, "A saying");
 
   // Without --fold, every entry with a comma or a curly quote is skipped.
-  const MakeRun unfolded =
-      RunGlyphomake({"-a", "Tester", "--fortune", "-n", ProverbsPath()});
+  const MakeRun unfolded = RunGlyphomake({"-a", "Tester", "--fortune", "-n", ProverbsPath()});
   EXPECT_EQ(unfolded.status, 0);
   EXPECT_EQ(unfolded.out, label + ": 10 of 20 entries accepted, 10 skipped\n");
   EXPECT_EQ(unfolded.err, "");
@@ -86,10 +85,10 @@ TEST_F(GlyphomakeFortuneTest, MaxAndShuffleChooseASubset) {
     return r;
   };
   // Several files, read in turn.
-  ASSERT_EQ(RunGlyphomake({"-a", "T", "--fortune", "--fold", "-q", "-o", "ALL", ProverbsPath(),
-                           "extra"})
-                .status,
-            0);
+  ASSERT_EQ(
+      RunGlyphomake({"-a", "T", "--fortune", "--fold", "-q", "-o", "ALL", ProverbsPath(), "extra"})
+          .status,
+      0);
   const std::vector<std::string> all = rows("ALL.gsr");
   ASSERT_EQ(all.size(), 20u);
   EXPECT_EQ(all[18], "ONE.|Extra");
@@ -132,8 +131,9 @@ SourceRecord LaidOut(const std::string& text) {
 // same after any substitution.
 TEST(GlyphomakeRatingTest, ProverbsAreEasierThanLongTextsOfRareLetters) {
   const std::vector<std::string> proverbs = {
-      "HASTE MAKES WASTE.",           "LOOK BEFORE YOU LEAP.", "BETTER LATE THAN NEVER.",
-      "ALL THAT GLITTERS IS NOT GOLD.", "TIME IS MONEY.",        "PRACTICE MAKES PERFECT.",
+      "HASTE MAKES WASTE.",      "LOOK BEFORE YOU LEAP.",
+      "BETTER LATE THAN NEVER.", "ALL THAT GLITTERS IS NOT GOLD.",
+      "TIME IS MONEY.",          "PRACTICE MAKES PERFECT.",
   };
   const std::vector<std::string> hard = {
       "JACKDAWS LOVE MY BIG SPHINX OF QUARTZ",
@@ -172,8 +172,8 @@ TEST(GlyphomakeRatingTest, ProverbsAreEasierThanLongTextsOfRareLetters) {
 // --rate prints the same figures whatever the seed; --sort writes them in that order.
 TEST_F(GlyphomakeFortuneTest, RateAndSortByDifficulty) {
   auto rate = [](const std::string& seed, const std::string& order, const std::string& name) {
-    std::vector<std::string> arguments = {"-a", "T", "--fortune", "--fold", "-q", "--rate",
-                                          "--seed", seed, "-o", name};
+    std::vector<std::string> arguments = {"-a",     "T",      "--fortune", "--fold", "-q",
+                                          "--rate", "--seed", seed,        "-o",     name};
     if (!order.empty()) {
       arguments.push_back("--sort");
       arguments.push_back(order);

@@ -2,13 +2,14 @@
 // folding of typographic characters, the escape for a quotation line that starts with a dash,
 // the exit statuses, input that is no text or never ends, and no temporary file after a failed
 // write; the stream reader over endless and hostile sources.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,8 @@ TEST_F(GlyphomakeInputTest, EachRefusedBlockIsReportedOnceWithEveryReason) {
            err += "  <stdin>:1:" + std::to_string(columns[i]) + ": \"" + digits[i] + "\" (U+" +
                   code + ") has no symbol\n";
          }
-         return err + "  <stdin>:and 3 more characters that cannot be taken\n" +
-                kQuotationTakes + kNumbersHint;
+         return err + "  <stdin>:and 3 more characters that cannot be taken\n" + kQuotationTakes +
+                kNumbersHint;
        }(),
        "<stdin>: 0 of 1 quotation accepted, 1 refused\n", 1},
       {"a quotation line that starts with a dash, escaped with a backslash",
@@ -114,11 +115,12 @@ TEST_F(GlyphomakeInputTest, EachRefusedBlockIsReportedOnceWithEveryReason) {
 }
 
 TEST_F(GlyphomakeInputTest, StrictCountsRefusedBlocksNotReasons) {
-  const MakeRun run = RunGlyphomake({"-a", "T", "--strict", "-o", "X", "-"},
-                                    "Fine.\n-- A\n\nBad, 1.\n-- Anno 2\n");
+  const MakeRun run =
+      RunGlyphomake({"-a", "T", "--strict", "-o", "X", "-"}, "Fine.\n-- A\n\nBad, 1.\n-- Anno 2\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.ends_with("glyphomake: --strict: 1 of 2 quotations refused; nothing "
-                                "written\n"))
+  EXPECT_TRUE(
+      run.err.ends_with("glyphomake: --strict: 1 of 2 quotations refused; nothing "
+                        "written\n"))
       << run.err;
   EXPECT_TRUE(DirectoryNames().empty());
 }
@@ -158,7 +160,8 @@ TEST_F(GlyphomakeInputTest, FoldTurnsTypographicTextIntoWhatTheEditorTakes) {
   // Every change is reported where it stands.
   const std::vector<std::string> warnings = Lines(run.err);
   EXPECT_EQ(warnings.size(), 30u) << run.err;
-  EXPECT_EQ(warnings[0], "glyphomake: <stdin>:1:3: \"\u2019\" (U+2019) folded to \"'\" (warning: --fold)");
+  EXPECT_EQ(warnings[0],
+            "glyphomake: <stdin>:1:3: \"\u2019\" (U+2019) folded to \"'\" (warning: --fold)");
   EXPECT_NE(run.err.find("glyphomake: <stdin>:4:26: \"!\" (U+0021) folded to \".\" (warning: "
                          "--fold)\n"),
             std::string::npos)
@@ -189,12 +192,27 @@ TEST_F(GlyphomakeInputTest, InputThatCannotBeReadGivesItsOwnStatus) {
       {{"no-such-file.txt"}, "", "glyphomake: no-such-file.txt: No such file or directory\n", 66},
       {{"-o", "X", "-"},
        "Look before you leap.\n-- Aesop\n" + std::string(100, '\0'),
-       "glyphomake: <stdin>: not a text file (a control byte at offset 31); nothing written\n", 65},
-      {{"-o", "nowhere/X", "-"}, "Look.\n-- A\n", "glyphomake: nowhere/: No such file or directory\n",
+       "glyphomake: <stdin>: not a text file (a control byte at offset 31); nothing written\n",
+       65},
+      {{"-o", "nowhere/X", "-"},
+       "Look.\n-- A\n",
+       "glyphomake: nowhere/: No such file or directory\n",
        73},
-      {{"--bogus", "-"}, "", "glyphomake: unknown option '--bogus'\n"
-                             "Try 'glyphomake --help' for more information.\n", 64},
+      {{"--bogus", "-"},
+       "",
+       "glyphomake: unknown option '--bogus'\n"
+       "Try 'glyphomake --help' for more information.\n",
+       64},
   };
+  // Standard input from a device that never ends.
+  const std::string command = GlyphomakePath() + " -n - </dev/zero 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 66) << status;
+  const Bytes err = ReadBytes("err.txt");
+  EXPECT_EQ(std::string(err.begin(), err.end()),
+            "glyphomake: <stdin>: is a device, not a file of quotations\n");
+  std::filesystem::remove("err.txt");
+
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"-a", "T"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -325,9 +343,38 @@ TEST(GlyphomakeStreamTest, EndlessBinarySourcesAreNotText) {
   }
 }
 
+// Control characters: a few (the backspaces of overstruck letters in old text files) are
+// characters of the text; many are binary input, found within a bounded count of them.
+TEST(GlyphomakeStreamTest, ManyControlCharactersAreNotText) {
+  Writer few = StartWriter("It's a very _\b_\bUN\b\bunlucky week.\n", 20, "");
+  LineReader text;
+  text.fd = few.fd;
+  std::string line;
+  size_t length = 0;
+  int lines = 0;
+  LineResult result;
+  while ((result = ReadTextLine(text, line, length)) == LineResult::Line) ++lines;
+  EXPECT_EQ(result, LineResult::End);
+  EXPECT_EQ(lines, 20);
+  StopWriter(few);
+
+  Writer many = StartWriter("ab\x01\x02\x03\n", 0, "");
+  LineReader binary;
+  binary.fd = many.fd;
+  while ((result = ReadTextLine(binary, line, length)) == LineResult::Line) {
+  }
+  EXPECT_EQ(result, LineResult::NotText);
+  EXPECT_LT(binary.badByteAt, 1000u);
+  StopWriter(many);
+}
+
 // Only a byte order mark that opens the input is dropped.
 TEST(GlyphomakeStreamTest, AByteOrderMarkIsDroppedOnlyAtTheStart) {
-  Writer w = StartWriter("\xEF\xBB\xBF" "ab\n\xEF\xBB\xBF" "cd\n", 1, "");
+  Writer w = StartWriter(
+      "\xEF\xBB\xBF"
+      "ab\n\xEF\xBB\xBF"
+      "cd\n",
+      1, "");
   LineReader reader;
   reader.fd = w.fd;
   std::string line;
@@ -336,7 +383,9 @@ TEST(GlyphomakeStreamTest, AByteOrderMarkIsDroppedOnlyAtTheStart) {
   EXPECT_EQ(line, "ab");
   EXPECT_EQ(length, 2u);
   ASSERT_EQ(ReadTextLine(reader, line, length), LineResult::Line);
-  EXPECT_EQ(line, "\xEF\xBB\xBF" "cd");
+  EXPECT_EQ(line,
+            "\xEF\xBB\xBF"
+            "cd");
   StopWriter(w);
 }
 
