@@ -117,14 +117,15 @@ struct AcceptedQuotation {
 // What became of a block: accepted, or refused with every reason; the foldings made.
 struct BlockVerdict {
   bool accepted = false;
-  AcceptedQuotation quotation;
   std::vector<std::string> reasons;   // "LINE:COLUMN: ..." or "LINE: ...", in order
   std::vector<std::string> hints;     // what to change, one per kind of fault
   std::vector<std::string> foldings;  // "LINE:COLUMN: ... folded to ..."
 };
 
-// Checks a block with the editor's rules (and folds it first with `fold`).
-BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune);
+// Checks a block with the editor's rules (and folds it first with `fold`). An accepted
+// quotation's typed rows, layout and description go into `record`, whose other fields are not
+// touched (so that one record serves every block without being cleared).
+BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune, SourceRecord& record);
 
 // Reads the blocks of a quotation text file: quotation lines, then a line that starts with a
 // dash and holds the description; blank lines between blocks, # comments, a backslash at the

@@ -105,7 +105,8 @@ struct Tally {
 
 // Keeps an accepted quotation: the first ones, or with --shuffle a uniform random choice of
 // them (a reservoir), never more than kMaxWrittenGlyphograms.
-void Keep(Tally& tally, AcceptedQuotation&& q, bool shuffle, std::mt19937& random) {
+void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool shuffle,
+          std::mt19937& random) {
   const size_t seen = tally.accepted - 1;  // the ones before this
   size_t at = tally.kept.size();
   if (at >= kMaxWrittenGlyphograms) {
@@ -113,6 +114,10 @@ void Keep(Tally& tally, AcceptedQuotation&& q, bool shuffle, std::mt19937& rando
     at = std::uniform_int_distribution<size_t>(0, seen)(random);
     if (at >= kMaxWrittenGlyphograms) return;
   }
+  AcceptedQuotation q;
+  q.line = line;
+  q.input = input;
+  q.record = record;
   const DifficultyFigures f = RateGlyphogram(q.record);
   q.difficulty = f.raw;
   q.score = f.score;
@@ -191,10 +196,11 @@ int main(int argc, char** argv) {
           options.description ? *options.description : FortuneDescriptionFor(input);
     }
     QuotationBlock block;
+    SourceRecord checked;  // the typed rows and layout of the block accepted last
     BlockResult result;
     while ((result = ReadBlock(reader, block)) == BlockResult::Block) {
       ++tally.blocks;
-      BlockVerdict v = CheckBlock(block, options.fold, options.fortune);
+      BlockVerdict v = CheckBlock(block, options.fold, options.fortune, checked);
       const bool listed = !options.fortune || options.verbose || v.accepted;
       if (!options.quiet && listed) ReportFoldings(label, v);
       if (!v.accepted) {
@@ -203,8 +209,7 @@ int main(int argc, char** argv) {
         continue;
       }
       ++tally.accepted;
-      v.quotation.input = n;
-      Keep(tally, std::move(v.quotation), options.shuffle, random);
+      Keep(tally, checked, block.firstLine, n, options.shuffle, random);
     }
     if (fd != 0) close(fd);
     if (result == BlockResult::NotText) {

@@ -181,7 +181,8 @@ std::string CutAttribution(const std::string& text) {
 
 }  // namespace
 
-BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune) {
+BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune,
+                        SourceRecord& record) {
   BlockVerdict v;
   const int first = block.firstLine;
   if (!fortune && block.quotationLines == 0) {
@@ -253,19 +254,16 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune) {
   }
   if (check.refusedCharacters > 0) return v;  // the layout of a text with holes says nothing
 
-  AcceptedQuotation accepted;
-  accepted.line = first;
   bool layoutRefused = false;
   int16_t code = 0;
-  AcceptQuotationRows(accepted.record, row1, row2, layoutRefused, code);
+  AcceptQuotationRows(record, row1, row2, layoutRefused, code);
   if (layoutRefused) {
     ExplainLayout(text, first, v);
     return v;
   }
   if (!v.reasons.empty()) return v;
-  AcceptDescription(accepted.record, description);
+  AcceptDescription(record, description);
   v.accepted = true;
-  v.quotation = std::move(accepted);
   return v;
 }
 

@@ -285,9 +285,10 @@ TEST(GlyphomakeStreamTest, BlocksAreReadOneAtATimeFromAnEndlessSource) {
   for (int n = 1; n <= 3000; ++n) {
     ASSERT_EQ(ReadBlock(reader, block), BlockResult::Block) << n;
     EXPECT_EQ(block.firstLine, 3 * n - 2);
-    const BlockVerdict v = CheckBlock(block, false, false);
+    SourceRecord record;
+    const BlockVerdict v = CheckBlock(block, false, false, record);
     ASSERT_TRUE(v.accepted) << n;
-    EXPECT_EQ(v.quotation.record.quoteRow1, "LOOK BEFORE YOU LEAP.");
+    EXPECT_EQ(record.quoteRow1, "LOOK BEFORE YOU LEAP.");
   }
   StopWriter(w);
 }
@@ -318,7 +319,8 @@ TEST(GlyphomakeStreamTest, LongLinesAndBlocksAreCutAndCounted) {
   EXPECT_EQ(block.quotation.size(), kBlockLinesMax);
   EXPECT_EQ(block.quotationLines, 100000);
   EXPECT_EQ(block.quotationLength, 1400000u);
-  const BlockVerdict v = CheckBlock(block, false, false);
+  SourceRecord record;
+  const BlockVerdict v = CheckBlock(block, false, false, record);
   EXPECT_FALSE(v.accepted);
   ASSERT_EQ(v.reasons.size(), 1u);
   EXPECT_EQ(v.reasons[0].rfind("1: the quotation has 1400000 characters", 0), 0u) << v.reasons[0];
