@@ -68,6 +68,11 @@ void EnterDescription(SourceRecord& record, uint8_t& key);
 // characters. On success sets lines, rows and columns; otherwise sets refused with code 1 (too
 // long a line) or 2 (nothing typed) and leaves them as they were.
 void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code);
+// The cut of LayOutQuotation: the joined text `text` (single spaces, at least one character)
+// cut into `lines`, the others emptied; returns the number of lines, 1 to 4. Lines may be
+// longer than the 34 that LayOutQuotation accepts.
+int CutIntoDisplayLines(const std::string& text, std::string lines[kBoardRows]);
+constexpr int kDisplayLineMax = 34;
 // The warning box for code 1 or 2 on rows 21 and 22, until a key (which is consumed).
 void ShowEditorWarning(int16_t code);
 void ShowEntryHelp();  // the two help rows at the foot of the quotation screen
