@@ -5,8 +5,9 @@
 // Environment settings read here:
 //   TERM          the terminal type, as for every terminal program.
 //   LANG, LC_ALL, LC_CTYPE
-//                 a UTF-8 locale shows every code page 437 glyph; any other falls back to the
-//                 terminal's line-drawing set and plain ASCII.
+//                 a UTF-8 locale shows every code page 437 glyph (C.UTF-8 stands in for one
+//                 that is not installed); any other falls back to the terminal's line-drawing
+//                 set and plain ASCII.
 //   NO_COLOR      set to any non-empty value: no colours; attributes are shown as a monochrome
 //                 PC adapter shows them (normal, bright, inverse).
 //   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
@@ -151,8 +152,7 @@ void WriteTerminal(const std::string& bytes) {
 
 void PlatformStart() {
   if (terminal.started) return;
-  std::setlocale(LC_CTYPE, "");
-  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal.utf8 = ChooseCharacterLocale();
 
   terminal.ttyFd = OpenTerminal();
   if (terminal.ttyFd < 0) FailStart("needs a terminal");

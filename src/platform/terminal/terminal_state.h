@@ -35,6 +35,10 @@ struct TerminalSession {
 
 extern TerminalSession terminal;
 
+// Sets the locale of the character type from the environment (C.UTF-8 in place of a UTF-8
+// locale that is not installed); true when it is UTF-8 (character_locale.cpp).
+bool ChooseCharacterLocale();
+
 // Monotonic milliseconds, the time base of the input decoder.
 int64_t ClockMs();
 
