@@ -35,6 +35,7 @@ struct PtyCell {
   int bg;
   bool bold;
   bool reverse;
+  bool underline = false;
 };
 
 class PtyTerminal {

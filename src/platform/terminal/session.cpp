@@ -9,7 +9,7 @@
 //                 that is not installed); any other falls back to the terminal's line-drawing
 //                 set and plain ASCII.
 //   NO_COLOR      set to any non-empty value: no colours; attributes are shown as a monochrome
-//                 PC adapter shows them (normal, bright, inverse).
+//                 PC adapter shows them (normal, bright, inverse; red underlined).
 //   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
 //                 when the terminal type is not known to report it. Otherwise the mouse is used
 //                 when the terminal description names mouse reports (kmous) or the terminal

@@ -11,7 +11,7 @@
 #include "platform/input_decode.h"
 
 enum class ColourMode : uint8_t {
-  Monochrome,  // NO_COLOR or no colours: normal, bright and inverse
+  Monochrome,  // NO_COLOR or no colours: normal, bright, inverse, red underlined
   Colour8,     // 8 colours or 64 pairs: bright foregrounds shown bold
   Colour16,    // 16 colours and 128 pairs
 };
