@@ -33,6 +33,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/terminal/terminal_state.h"
+#include "platform/video.h"
 
 TerminalSession terminal;
 
@@ -228,6 +229,9 @@ void PlatformStart() {
 
 void PlatformEnd() {
   if (!terminal.started) return;
+  // The last picture (after Quit, the cleared light grey screen) reaches the terminal first: a
+  // terminal without an alternate screen keeps showing it.
+  PresentScreen();
   terminal.started = false;
   std::string off;
   if (terminal.mouseEnabled) off += kMouseOff;
