@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a build file, script or test names a path outside the repository: a clone must
-# build and pass its tests wherever it lies, with nothing beside it.
+# Fails when a build file, script, test or source file names a path outside the repository: a
+# clone must build and pass its tests wherever it lies, with nothing beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,9 +13,9 @@ patterns=(
 )
 if git rev-parse --git-dir >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
-    CMakeLists.txt Makefile '*.cmake' '*/CMakeLists.txt' scripts tests fuzz bench .ci)
+    CMakeLists.txt Makefile '*.cmake' '*/CMakeLists.txt' scripts tests fuzz bench .ci src man play)
 else
-  mapfile -t files < <(find CMakeLists.txt Makefile cmake scripts tests fuzz bench .ci -type f)
+  mapfile -t files < <(find CMakeLists.txt Makefile cmake scripts tests fuzz bench .ci src man play -type f)
 fi
 found=0
 for pattern in "${patterns[@]}"; do
