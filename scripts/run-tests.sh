@@ -25,7 +25,7 @@ count() {  # count STEP PASSED FAILED
 
 # Every test of one build directory; on failures, the failing tests' output from the log.
 run_ctest() {  # run_ctest DIR STEP
-  local log="$logs/test-$2.log" line bad total
+  local log="$logs/test-${2// /-}.log" line bad total
   ctest --test-dir "$1" --output-on-failure -j"$jobs" >"$log" 2>&1
   line=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
@@ -44,7 +44,7 @@ run_ctest() {  # run_ctest DIR STEP
 
 # A build step through make, quietly; a failed build counts as one failure of its step.
 run_build() {  # run_build STEP TARGET
-  if scripts/quiet.sh "$logs/build-$1.log" "$1: building" "$make" --no-print-directory "$2"; then
+  if scripts/quiet.sh "$logs/build-${1// /-}.log" "$1: building" "$make" --no-print-directory "$2"; then
     return 0
   fi
   count "$1" 0 1
