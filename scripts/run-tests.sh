@@ -36,7 +36,9 @@ run_ctest() {  # run_ctest DIR STEP
   bad=$(sed -E 's/.* ([0-9]+) tests? failed out of [0-9]+.*/\1/' <<<"$line")
   total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
   if [ "$bad" -gt 0 ]; then
-    grep -vE '^ +Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" | head -n 400
+    grep -vE '^ +Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" |
+      sed '/tests passed, /,$d' | head -n 300
+    sed -n '/^The following tests FAILED:/,$p' "$log"
     echo "(the whole output is in $log)"
   fi
   count "$2" $((total - bad)) "$bad"

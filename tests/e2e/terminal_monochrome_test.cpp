@@ -62,12 +62,12 @@ struct Difference {
   PtyCell second;
 };
 
-class Monochrome : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+class Monochrome : public ::testing::TestWithParam<std::pair<std::string, std::string>> {
  protected:
   PtyOptions Options(const char* program) const {
     PtyOptions options = ProgramOptions(program, {"/nl"});
     options.term = GetParam().second;
-    if (std::string(GetParam().first) == "NO_COLOR") options.env = {{"NO_COLOR", "1"}};
+    if (GetParam().first == "NO_COLOR") options.env = {{"NO_COLOR", "1"}};
     return options;
   }
   // Cell (column, row) now, as one side of a difference.
@@ -183,13 +183,12 @@ TEST_P(Monochrome, EveryColourDifferenceStaysVisible) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Monochrome,
-                         ::testing::Values(std::make_pair("NO_COLOR", "xterm-256color"),
-                                           std::make_pair("no colours", "vt220")),
-                         [](const auto& info) {
-                           return std::string(info.param.first) == "NO_COLOR"
-                                      ? std::string("NoColor")
-                                      : std::string("Vt220");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Monochrome,
+    ::testing::Values(std::make_pair(std::string("NO_COLOR"), std::string("xterm-256color")),
+                      std::make_pair(std::string("no colours"), std::string("vt220"))),
+    [](const auto& info) {
+      return info.param.first == "NO_COLOR" ? std::string("NoColor") : std::string("Vt220");
+    });
 
 }  // namespace
