@@ -6,6 +6,7 @@
 // terminal received them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,12 +184,20 @@ TEST_P(Monochrome, EveryColourDifferenceStaysVisible) {
   }
 }
 
+// The test's name: the terminal type, with "NoColor" in front when NO_COLOR is set.
+std::string CaseName(const ::testing::TestParamInfo<std::pair<std::string, std::string>>& info) {
+  std::string name = info.param.first == "NO_COLOR" ? "NoColor" : "";
+  for (char c : info.param.second) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, Monochrome,
     ::testing::Values(std::make_pair(std::string("NO_COLOR"), std::string("xterm-256color")),
-                      std::make_pair(std::string("no colours"), std::string("vt220"))),
-    [](const auto& info) {
-      return info.param.first == "NO_COLOR" ? std::string("NoColor") : std::string("Vt220");
-    });
+                      std::make_pair(std::string("no colours"), std::string("vt220")),
+                      std::make_pair(std::string("no colours"), std::string("vt100"))),
+    CaseName);
 
 }  // namespace

@@ -54,7 +54,7 @@ void InitPairs() {
 
 // Brightness of the PC colours, to decide which side of a cell is "light" in monochrome.
 constexpr int kLuma[16] = {0, 19, 100, 119, 51, 70, 99, 170, 85, 104, 185, 204, 136, 155, 236, 255};
-constexpr int kLightBackground = 99;   // green, brown, cyan and light grey are light
+constexpr int kLightBackground = 99;     // green, brown, cyan and light grey are light
 constexpr int kHighlightBackground = 4;  // red: every highlight and warning of the screens
 
 // The attribute that stands for the red background: underline, or standout on a terminal
