@@ -63,7 +63,8 @@ attr_t MarkAttribute() {
   return (termattrs() & A_UNDERLINE) != 0 ? A_UNDERLINE : A_STANDOUT;
 }
 
-// The attributes of a cell, and whether its character is shown at all (black on black is not).
+// The attributes of a cell, and whether its character is shown at all (not in monochrome when
+// it has its background colour).
 attr_t CellAttributes(uint8_t attr, short& pair, bool& visible) {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;  // bit 7 would blink on the PC; the programs never set it
