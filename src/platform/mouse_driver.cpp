@@ -76,6 +76,11 @@ void MouseSetPointer(int column, int row) {
   pointerRow = std::clamp(row, 1, 25);
 }
 
+void MouseForgetHeld(int button) {
+  if (button == kMouseLeft) leftDown = false;
+  if (button == kMouseRight) rightDown = false;
+}
+
 int MouseTakePressCount(int button) {
   if (button != kMouseLeft && button != kMouseRight) return 0;
   int n = pressCount[button];

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -109,9 +110,7 @@ TEST_F(ExitPathTest, EveryWayOutGivesTheTerminalBack) {
   int broken = 0;
   for (const ExitPath& path : paths) {
     SCOPED_TRACE(path.name);
-    fs::remove("REFERENCE.GLP");
-    fs::copy_file(fs::path(GLYPHO_FIXTURES_DIR) / "REFERENCE.GLP", "REFERENCE.GLP");
-    fs::permissions("REFERENCE.GLP", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(CopyFixture("REFERENCE.GLP", "REFERENCE.GLP"));
 
     PtyOptions options;
     options.program = BinaryPath(path.probe ? "exitprobe" : "glyphoplay");

@@ -177,8 +177,8 @@ std::string PtyTerminal::RowText(int row) {
 PtyCell PtyTerminal::Cell(int column, int row) {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return PtyCell{cell.chars[0], ColourIndex(cell.fg, true), ColourIndex(cell.bg, false),
-                 cell.attrs.bold != 0, cell.attrs.reverse != 0};
+  return PtyCell{cell.chars[0],        ColourIndex(cell.fg, true), ColourIndex(cell.bg, false),
+                 cell.attrs.bold != 0, cell.attrs.reverse != 0,    cell.attrs.underline != 0};
 }
 
 int PtyTerminal::CursorColumn() {

@@ -39,6 +39,7 @@ struct PtyCell {
   int bg;
   bool bold;
   bool reverse;
+  bool underline = false;
 };
 
 class PtyTerminal {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/fixture_files.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ struct Damage {
 
 class Checker {
  public:
-  explicit Checker(const std::string& fixtures)
-      : glp_(ReadFile(fixtures + "/REFERENCE.GLP")), gsr_(ReadFile(fixtures + "/REFERENCE.gsr")) {}
+  Checker() : glp_(ReadFixture("REFERENCE.GLP")), gsr_(ReadFixture("REFERENCE.gsr")) {}
 
   std::vector<Damage> Check() {
     std::vector<Damage> damage;
@@ -174,18 +174,14 @@ int Leftovers() {
 }
 
 TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
-  const std::string fixtures = GLYPHO_FIXTURES_DIR;
   const std::filesystem::path home = std::filesystem::current_path();
   std::string dir = (std::filesystem::temp_directory_path() / "glypho-kill-XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   std::filesystem::current_path(dir);
-  for (const char* copy : {"REFERENCE.GLP:P.GLP", "REFERENCE.gsr:R.gsr"}) {
-    const std::string spec = copy;
-    const std::string from = fixtures + "/" + spec.substr(0, spec.find(':'));
-    const std::string to = spec.substr(spec.find(':') + 1);
-    std::filesystem::copy_file(from, to);
-    std::filesystem::permissions(to, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
+  if (!CopyFixture("REFERENCE.GLP", "P.GLP") || !CopyFixture("REFERENCE.gsr", "R.gsr")) {
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(dir);
+    return;
   }
 
   const unsigned seed = std::random_device{}();
@@ -193,7 +189,7 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayUs(0, 25000);
   const std::string program = BinaryPath("writeloop");
-  Checker checker(fixtures);
+  Checker checker;
   constexpr int kRuns = 200;
   int damaged = 0;
   int leftovers = 0;

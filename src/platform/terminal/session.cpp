@@ -5,10 +5,11 @@
 // Environment settings read here:
 //   TERM          the terminal type, as for every terminal program.
 //   LANG, LC_ALL, LC_CTYPE
-//                 a UTF-8 locale shows every code page 437 glyph; any other falls back to the
-//                 terminal's line-drawing set and plain ASCII.
+//                 a UTF-8 locale shows every code page 437 glyph (C.UTF-8 stands in for one
+//                 that is not installed); any other falls back to the terminal's line-drawing
+//                 set and plain ASCII.
 //   NO_COLOR      set to any non-empty value: no colours; attributes are shown as a monochrome
-//                 PC adapter shows them (normal, bright, inverse).
+//                 PC adapter shows them (normal, bright, inverse; red underlined).
 //   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
 //                 when the terminal type is not known to report it. Otherwise the mouse is used
 //                 when the terminal description names mouse reports (kmous) or the terminal
@@ -200,8 +201,7 @@ void WriteTerminal(const std::string& bytes) {
 
 void PlatformStart() {
   if (terminal.started) return;
-  std::setlocale(LC_CTYPE, "");
-  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal.utf8 = ChooseCharacterLocale();
 
   terminal.ttyFd = OpenTerminal();
   if (terminal.ttyFd < 0) FailStart("needs a terminal");
@@ -294,6 +294,9 @@ void StopForJobControl() {
 
 void PlatformEnd() {
   if (!terminal.started) return;
+  // The last picture (after Quit, the cleared light grey screen) reaches the terminal first: a
+  // terminal without an alternate screen keeps showing it.
+  PresentScreen();
   terminal.started = false;
   std::string off;
   if (terminal.mouseEnabled) off += kMouseOff;

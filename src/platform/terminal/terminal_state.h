@@ -11,7 +11,7 @@
 #include "platform/input_decode.h"
 
 enum class ColourMode : uint8_t {
-  Monochrome,  // NO_COLOR or no colours: normal, bright and inverse
+  Monochrome,  // NO_COLOR or no colours: normal, bright, inverse, red underlined
   Colour8,     // 8 colours or 64 pairs: bright foregrounds shown bold
   Colour16,    // 16 colours and 128 pairs
 };
@@ -48,6 +48,10 @@ struct TerminalSize {
 
 // The size the terminal reports, within the bounds above (terminal_size.cpp).
 TerminalSize ReadTerminalSize(int fd);
+
+// Sets the locale of the character type from the environment (C.UTF-8 in place of a UTF-8
+// locale that is not installed); true when it is UTF-8 (character_locale.cpp).
+bool ChooseCharacterLocale();
 
 // Monotonic milliseconds, the time base of the input decoder.
 int64_t ClockMs();
