@@ -1,55 +1,31 @@
-// The presenter: shows video memory on the terminal. A shadow copy of what the terminal shows
-// lets each call touch only the cells that changed; ncurses then sends only the differences.
-// PC colours become terminal colour pairs (or bold, or monochrome attributes); code page 437
-// bytes become their Unicode glyphs, or line-drawing and ASCII stand-ins without UTF-8. A
-// terminal smaller than 80 x 25 shows a notice to enlarge it instead.
-#include <curses.h>
-
+// The presenter: shows video memory on the terminal through the cell writer, which sends only
+// what differs from what the terminal shows. PC colours become the terminal's colour numbers
+// (or bold, or monochrome attributes); code page 437 bytes become their Unicode glyphs, or
+// line-drawing and ASCII stand-ins without UTF-8. A terminal smaller than 80 x 25 shows a
+// notice to enlarge it instead.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/cp437_unicode.h"
+#include "platform/terminal/cell_writer.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/video.h"
 
 namespace {
 
-VideoCell shown[kScreenRows][kScreenColumns];
-bool shownValid = false;  // false: the next present redraws every cell
+CellWriter writer;
+VideoCell converted[kScreenRows][kScreenColumns];  // the video memory `frame` was made from
+TermCell frame[kScreenRows][kScreenColumns];
+bool convertedValid = false;
 bool tooSmall = false;
 CursorShape shownShape = CursorShape::Underline;
 bool shapeKnown = false;
+char alternateOf[128] = {};  // the character selecting each VT100 line-drawing letter (acsc)
 
 // PC colour number (0-7) to the ANSI colour in the same place of the palette: the PC orders
 // blue, green, red; ANSI red, green, blue.
-constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// With 8 colours the 64 combinations need one pair more than the 63 that terminals such as
-// xterm and linux offer besides pair 0; pair 0, declared light grey on black, takes that one.
-constexpr int kGreyOnBlack = 7;
-
-short PairFor(int fg, int bg) {
-  if (terminal.colourMode == ColourMode::Colour16) return static_cast<short>(1 + bg * 16 + fg);
-  int index = bg * 8 + (fg & 7);
-  if (index == kGreyOnBlack) return 0;
-  return static_cast<short>(index < kGreyOnBlack ? index + 1 : index);
-}
-
-void InitPairs() {
-  if (terminal.colourMode == ColourMode::Colour8) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < 16; ++fg) {
-      if (terminal.colourMode == ColourMode::Colour16) {
-        short ansi = static_cast<short>(kAnsiOf[fg & 7] + (fg & 8));
-        init_pair(PairFor(fg, bg), ansi, kAnsiOf[bg]);
-      } else if (fg < 8 && PairFor(fg, bg) != 0) {
-        init_pair(PairFor(fg, bg), kAnsiOf[fg], kAnsiOf[bg]);
-      }
-    }
-  }
-}
+constexpr int16_t kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Brightness of the PC colours, to decide which side of a cell is "light" in monochrome.
 constexpr int kLuma[16] = {0, 19, 100, 119, 51, 70, 99, 170, 85, 104, 185, 204, 136, 155, 236, 255};
@@ -58,24 +34,27 @@ constexpr int kHighlightBackground = 4;  // red: every highlight and warning of 
 
 // The attribute that stands for the red background: underline, or standout on a terminal
 // that cannot underline.
-attr_t MarkAttribute() {
-  return (termattrs() & A_UNDERLINE) != 0 ? A_UNDERLINE : A_STANDOUT;
+uint8_t MarkAttribute() {
+  return writer.caps.smul.empty() ? kTermStandout : kTermUnderline;
 }
 
-// The attributes of a cell, and whether its character is shown at all (not in monochrome when
-// it has its background colour).
-attr_t CellAttributes(uint8_t attr, short& pair, bool& visible) {
+// The pen of a cell, and whether its character is shown at all (not in monochrome when it has
+// its background colour).
+TermPen CellPen(uint8_t attr, bool& visible) {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;  // bit 7 would blink on the PC; the programs never set it
-  pair = 0;
   visible = true;
+  TermPen pen;
   switch (terminal.colourMode) {
     case ColourMode::Colour16:
-      pair = PairFor(fg, bg);
-      return A_NORMAL;
+      pen.fg = static_cast<int16_t>(kAnsiOf[fg & 7] + (fg & 8));
+      pen.bg = kAnsiOf[bg];
+      return pen;
     case ColourMode::Colour8:
-      pair = PairFor(fg, bg);
-      return (fg & 8) ? A_BOLD : A_NORMAL;
+      pen.fg = kAnsiOf[fg & 7];
+      pen.bg = kAnsiOf[bg];
+      if (fg & 8) pen.attrs = kTermBold;
+      return pen;
     case ColourMode::Monochrome:
       break;
   }
@@ -84,43 +63,66 @@ attr_t CellAttributes(uint8_t attr, short& pair, bool& visible) {
   // menu item, list row and command, the practice mark, "DEL", warnings), so a red background
   // adds an underline; and a character in its own background colour (a warning taken away) is
   // not shown, as in colour.
-  attr_t attrs = A_NORMAL;
   if (fg == bg) {
     visible = false;
-    if (kLuma[bg] >= kLightBackground) attrs = A_REVERSE;
+    if (kLuma[bg] >= kLightBackground) pen.attrs = kTermReverse;
   } else if (bg == 0 && fg == 8) {
-    attrs = A_DIM;
+    pen.attrs = kTermDim;
   } else if (bg != 0 && kLuma[fg] < kLuma[bg]) {
-    attrs = A_REVERSE;
+    pen.attrs = kTermReverse;
   } else if (fg & 8) {
-    attrs = A_BOLD;
+    pen.attrs = kTermBold;
   }
-  if (bg == kHighlightBackground) attrs |= MarkAttribute();
-  return attrs;
+  if (bg == kHighlightBackground) pen.attrs |= MarkAttribute();
+  return pen;
 }
 
-void DrawCell(int row, int column, VideoCell cell) {
-  short pair = 0;
+void SetUtf8(TermCell& cell, char32_t cp) {
+  if (cp == 0) cp = U' ';
+  if (cp < 0x80) {
+    cell.text[0] = static_cast<char>(cp);
+    cell.size = 1;
+  } else if (cp < 0x800) {
+    cell.text[0] = static_cast<char>(0xC0 | (cp >> 6));
+    cell.text[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    cell.size = 2;
+  } else {
+    cell.text[0] = static_cast<char>(0xE0 | (cp >> 12));
+    cell.text[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    cell.text[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    cell.size = 3;
+  }
+}
+
+TermCell Convert(VideoCell cell) {
+  TermCell out;
   bool visible = true;
-  attr_t attrs = CellAttributes(cell.attr, pair, visible);
+  out.pen = CellPen(cell.attr, visible);
   uint8_t ch = visible ? cell.ch : ' ';
   if (terminal.utf8) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
-    cchar_t out;
-    setcchar(&out, glyph, attrs, pair, nullptr);
-    mvwadd_wch(stdscr, row, column, &out);
-    return;
+    SetUtf8(out, Cp437ToUnicode(ch));
+    return out;
   }
-  chtype out = static_cast<chtype>(Cp437AsciiFallback(ch));
   char letter = Cp437LineDrawing(ch);
-  if (letter != 0 && terminal.lineDrawing.find(letter) != std::string::npos) {
-    out = NCURSES_ACS(letter);
+  if (letter > 0 && alternateOf[static_cast<unsigned char>(letter)] != 0) {
+    out.text[0] = alternateOf[static_cast<unsigned char>(letter)];
+    out.alternate = true;
+  } else {
+    out.text[0] = Cp437AsciiFallback(ch);
   }
-  mvwaddch(stdscr, row, column, out | attrs | COLOR_PAIR(pair));
+  out.size = 1;
+  return out;
+}
+
+void Send() {
+  if (!writer.out.empty()) WriteTerminal(writer.out);
+  writer.out.clear();
 }
 
 void DrawNotice() {
-  werase(stdscr);
+  WriterForget(writer);
+  WriterCursorVisible(writer, false);
+  WriterClearScreen(writer);
   // Word-wrapped to the width there is, centred.
   const char* words[] = {"Please", "enlarge", "the", "terminal", "to", "80", "x", "25"};
   std::vector<std::string> lines(1);
@@ -135,46 +137,56 @@ void DrawNotice() {
   }
   int top = (terminal.sizeRows - static_cast<int>(lines.size())) / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
+    int row = top + static_cast<int>(i);
+    if (row < 0 || row >= terminal.sizeRows) continue;
     int left = (terminal.sizeColumns - static_cast<int>(lines[i].size())) / 2;
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left < 0 ? 0 : left, lines[i].c_str(),
-               terminal.sizeColumns);
+    std::string text = lines[i].substr(0, static_cast<size_t>(terminal.sizeColumns));
+    WriterText(writer, row, left < 0 ? 0 : left, text);
   }
-  curs_set(0);
+  writer.valid = false;  // the next frame clears the notice away
   shapeKnown = false;
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void ShowCursor() {
-  int column = videoCursorColumn < 1                ? 1
-               : videoCursorColumn > kScreenColumns ? kScreenColumns
-                                                    : videoCursorColumn;
-  int row = videoCursorRow < 1 ? 1 : videoCursorRow > kScreenRows ? kScreenRows : videoCursorRow;
-  // A hidden cursor is not put back in its cell after each frame: that move would be sent for
-  // nothing with every keystroke.
-  leaveok(stdscr, videoCursorShape == CursorShape::Hidden ? TRUE : FALSE);
-  wmove(stdscr, row - 1, column - 1);
-  if (shapeKnown && shownShape == videoCursorShape) return;
-  curs_set(videoCursorShape == CursorShape::Hidden ? 0 : 1);
-  shownShape = videoCursorShape;
-  shapeKnown = true;
+  Send();
 }
 
 // The cursor's form, sent after the frame: underline for N, block for F and H (the terminal
 // has no half block). Blinking, as the PC's cursor does.
 void SendCursorStyle(bool changed) {
   if (!changed || videoCursorShape == CursorShape::Hidden) return;
-  WriteTerminal(videoCursorShape == CursorShape::Underline ? terminal.cursorUnderline
-                                                           : terminal.cursorBlock);
+  writer.out +=
+      videoCursorShape == CursorShape::Underline ? terminal.cursorUnderline : terminal.cursorBlock;
 }
 
 }  // namespace
 
 void PresenterStart() {
-  if (terminal.colourMode != ColourMode::Monochrome) InitPairs();
-  shownValid = false;
+  writer.caps = ReadTerminfoCaps();
+  std::memset(alternateOf, 0, sizeof alternateOf);
+  const std::string& pairs = writer.caps.acsc;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    auto letter = static_cast<unsigned char>(pairs[i]);
+    if (letter < 128 && terminal.lineDrawing.find(pairs[i]) != std::string::npos)
+      alternateOf[letter] = pairs[i + 1];
+  }
+  convertedValid = false;
+  WriteTerminal(PresenterEnterBytes());
   shapeKnown = false;
   FollowTerminalSize();
+}
+
+std::string PresenterEnterBytes() {
+  WriterForget(writer);
+  std::string bytes = writer.caps.smcup;
+  if (!terminal.utf8) bytes += writer.caps.enacs;
+  return bytes;
+}
+
+std::string PresenterLeaveBytes() {
+  std::string bytes = writer.caps.sgr0 + writer.caps.cnorm;
+  bytes += TerminfoParam(writer.caps.cup, terminal.sizeRows - 1, 0);
+  bytes += writer.caps.rmcup;
+  WriterForget(writer);
+  shapeKnown = false;
+  return bytes;
 }
 
 void FollowTerminalSize() {
@@ -184,12 +196,10 @@ void FollowTerminalSize() {
   // terminal can show it.
   terminal.sizeRows = size.rows > 0 ? size.rows : kScreenRows;
   terminal.sizeColumns = size.cols > 0 ? size.cols : kScreenColumns;
-  if (terminal.sizeRows != LINES || terminal.sizeColumns != COLS)
-    resize_term(terminal.sizeRows, terminal.sizeColumns);
-  werase(stdscr);
-  clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
-  shownValid = false;
-  shapeKnown = false;  // and its cursor style, after a stop
+  writer.rows = terminal.sizeRows;
+  writer.columns = terminal.sizeColumns;
+  WriterForget(writer);  // the terminal may have moved or lost what it showed
+  shapeKnown = false;    // and its cursor style, after a stop
   if (tooSmall) DrawNotice();
 }
 
@@ -207,16 +217,24 @@ void PresentScreen() {
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       VideoCell cell = videoMemory[row][column];
-      VideoCell& old = shown[row][column];
-      if (shownValid && old.ch == cell.ch && old.attr == cell.attr) continue;
+      VideoCell& old = converted[row][column];
+      if (convertedValid && old.ch == cell.ch && old.attr == cell.attr) continue;
       old = cell;
-      DrawCell(row, column, cell);
+      frame[row][column] = Convert(cell);
     }
   }
-  shownValid = true;
+  convertedValid = true;
+  int column = videoCursorColumn < 1                ? 1
+               : videoCursorColumn > kScreenColumns ? kScreenColumns
+                                                    : videoCursorColumn;
+  int row = videoCursorRow < 1 ? 1 : videoCursorRow > kScreenRows ? kScreenRows : videoCursorRow;
+  bool visible = videoCursorShape != CursorShape::Hidden;
   bool shapeChanged = !shapeKnown || shownShape != videoCursorShape;
-  ShowCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  // A hidden cursor is not put back in its cell after each frame: that move would be sent for
+  // nothing with every keystroke.
+  WriterFrame(writer, frame, row - 1, column - 1, visible);
   SendCursorStyle(shapeChanged);
+  shownShape = videoCursorShape;
+  shapeKnown = true;
+  Send();
 }

@@ -1,6 +1,7 @@
-// Taking the terminal at start and giving it back at the end, on the real terminal through
-// ncursesw. The terminal is /dev/tty (or stdin/stdout when there is none); input is read from it
-// byte by byte and decoded by our own decoder, so ncurses' keypad handling stays off.
+// Taking the terminal at start and giving it back at the end. The terminal is /dev/tty (or
+// stdin/stdout when there is none). Its description comes from terminfo through ncurses'
+// terminfo layer (setupterm); the screen is drawn by our own cell writer, and input is read byte
+// by byte and decoded by our own decoder, so no curses screen is set up at all.
 //
 // Environment settings read here:
 //   TERM          the terminal type, as for every terminal program.
@@ -13,7 +14,7 @@
 //   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
 //                 when the terminal type is not known to report it. Otherwise the mouse is used
 //                 when the terminal description names mouse reports (kmous) or the terminal
-//                 type is one of the xterm-compatible families (xterm, ncursesScreen, tmux, rxvt,
+//                 type is one of the xterm-compatible families (xterm, screen, tmux, rxvt,
 //                 ...).
 #include "platform/session.h"
 
@@ -40,9 +41,7 @@ TerminalSession terminal;
 
 namespace {
 
-SCREEN* ncursesScreen = nullptr;
-FILE* screenOut = nullptr;
-FILE* screenIn = nullptr;
+bool terminfoLoaded = false;
 
 // Button presses, drags and any motion, reported with SGR coordinates; the decoder also reads
 // the older X10 form that a terminal without SGR support falls back to.
@@ -126,56 +125,39 @@ std::string LineDrawingLetters() {
   return letters;
 }
 
-// Saves an environment variable's value, and puts it back as it was when it goes.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    const char* value = std::getenv(name);
-    present_ = value != nullptr;
-    if (present_) value_ = value;
-  }
-  ~SavedVariable() {
-    if (present_) {
-      setenv(name_, value_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  SavedVariable(const SavedVariable&) = delete;
-  SavedVariable& operator=(const SavedVariable&) = delete;
-
- private:
-  const char* name_;
-  bool present_ = false;
-  std::string value_;
-};
-
-// The screen library on the terminal, or null with why not. The library is told the size
-// through LINES and COLUMNS, which it prefers to the terminal's own report, so that it never
-// sizes anything from an absurd size (it fails at 32 768 rows or more); the presenter then
-// follows the terminal's size within bounds. The terminal type is looked up first on its own:
-// newterm() leaks its screen when the type is unknown.
-SCREEN* NewScreen(const char* type, const char*& failure) {
-  SavedVariable savedLines("LINES");
-  SavedVariable savedColumns("COLUMNS");
-  TerminalSize size = ReadTerminalSize(terminal.ttyFd);
-  setenv("LINES", std::to_string(size.rows > 0 ? size.rows : kScreenRows).c_str(), 1);
-  setenv("COLUMNS", std::to_string(size.cols > 0 ? size.cols : kScreenColumns).c_str(), 1);
+// The terminal's description, or why not.
+bool LoadTerminfo(const char* type, const char*& failure) {
   int found = 0;
   if (setupterm(type, terminal.ttyFd, &found) != OK) {
     failure = "unknown terminal type";
-    return nullptr;
+    return false;
   }
-  del_curterm(cur_term);
-  SCREEN* screen =
-      screenOut != nullptr && screenIn != nullptr ? newterm(type, screenOut, screenIn) : nullptr;
-  if (screen == nullptr) failure = "cannot set up the terminal type";
-  return screen;
+  return true;
+}
+
+// The modes the program runs in: every key byte as it comes (signals, flow control and the
+// translation of CR off), no echo, and output sent as it is, so that a line feed only moves down.
+termios ProgramModes() {
+  termios modes = terminal.savedTermios;
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void TakeModes() {
+  termios modes = ProgramModes();
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &modes);
 }
 
 // Everything that gives the terminal back, as one string for the signal handler.
 std::string RestoreBytes() {
-  // CAN first: a signal may arrive while ncurses is half way through an escape sequence.
+  // CAN first: a signal may arrive half way through an escape sequence.
   std::string bytes = "\x18";
   if (terminal.mouseEnabled) bytes += kMouseOff;
   bytes += terminal.cursorStyleReset;
@@ -214,43 +196,36 @@ void PlatformStart() {
   InstallSignalHandlers();
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
 
-  screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
-  screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') FailStart("TERM is not set");
   const char* failure = nullptr;
-  ncursesScreen = NewScreen(type, failure);
-  if (ncursesScreen == nullptr) {
+  terminfoLoaded = LoadTerminfo(type, failure);
+  if (!terminfoLoaded) {
     RemoveSignalHandlers();
     std::fprintf(stderr, "%s: %s \"%s\"\n", program_invocation_short_name, failure, type);
     std::exit(1);
   }
-  set_term(ncursesScreen);
   if (Capability("cup").empty()) {
     // A terminal that cannot place the cursor cannot show a full-screen program.
-    endwin();
+    del_curterm(cur_term);
+    terminfoLoaded = false;
     RemoveSignalHandlers();
     std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor\n",
                  program_invocation_short_name, type);
     std::exit(1);
   }
-  raw();
-  noecho();
-  nonl();
-  meta(stdscr, TRUE);
-  keypad(stdscr, FALSE);
-  typeahead(-1);  // draw every frame whole, even while keys are arriving
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
+  TakeModes();
   terminal.started = true;
 
   const char* noColour = std::getenv("NO_COLOR");
   bool coloursWanted = noColour == nullptr || *noColour == '\0';
   terminal.colourMode = ColourMode::Monochrome;
-  if (coloursWanted && has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+  int colours = tigetnum("colors");
+  int pairs = tigetnum("pairs");
+  if (coloursWanted && !Capability("setaf").empty() && !Capability("setab").empty()) {
+    if (colours >= 16 && pairs >= 129) {
       terminal.colourMode = ColourMode::Colour16;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    } else if (colours >= 8 && pairs >= 64) {
       terminal.colourMode = ColourMode::Colour8;
     }
   }
@@ -271,7 +246,7 @@ void PlatformStart() {
 
   PresenterStart();
   if (mouse) WriteTerminal(std::string(kMouseOn));
-  // The modes ncurses set, kept for the signal handler; then what it must undo.
+  // What the signal handler must undo.
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
 }
 
@@ -280,14 +255,14 @@ void StopForJobControl() {
   std::string off;
   if (terminal.mouseEnabled) off += kMouseOff;
   off += terminal.cursorStyleReset;
+  off += PresenterLeaveBytes();
   WriteTerminal(off);
-  def_prog_mode();
-  endwin();
   tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
   // While stopped there is nothing for a dying process to give back.
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
   StopProcess();
-  doupdate();  // the first update after endwin() takes the terminal again: modes, screen, cursor
+  TakeModes();  // the caller redraws everything
+  WriteTerminal(PresenterEnterBytes());
   if (terminal.mouseEnabled) WriteTerminal(std::string(kMouseOn));
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
 }
@@ -301,14 +276,11 @@ void PlatformEnd() {
   std::string off;
   if (terminal.mouseEnabled) off += kMouseOff;
   off += terminal.cursorStyleReset;
+  off += PresenterLeaveBytes();
   WriteTerminal(off);
   terminal.mouseEnabled = false;
-  endwin();
-  delscreen(ncursesScreen);
-  ncursesScreen = nullptr;
-  std::fclose(screenOut);
-  std::fclose(screenIn);
-  screenOut = screenIn = nullptr;
+  if (terminfoLoaded) del_curterm(cur_term);
+  terminfoLoaded = false;
   tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
   RemoveSignalHandlers();
   close(terminal.ttyFd);

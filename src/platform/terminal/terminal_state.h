@@ -71,9 +71,11 @@ void StopProcess();     // stops the process as SIGTSTP would; returns when it i
 void StopForJobControl();
 
 // The presenter (present_screen.cpp).
-void PresenterStart();      // colours and the first full drawing
-void FollowTerminalSize();  // reads the size, resizes the screen, redraws everything
-bool TerminalTooSmall();    // smaller than 80 x 25: the enlarge notice is showing
+void PresenterStart();              // colours and the first full drawing
+void FollowTerminalSize();          // reads the size, resizes the screen, redraws everything
+bool TerminalTooSmall();            // smaller than 80 x 25: the enlarge notice is showing
+std::string PresenterEnterBytes();  // the alternate screen and character set, on taking it
+std::string PresenterLeaveBytes();  // colours, cursor and screen back, on giving it back
 
-// Writes bytes straight to the terminal, after everything the screen library has sent.
+// Writes bytes straight to the terminal.
 void WriteTerminal(const std::string& bytes);

@@ -1,0 +1,92 @@
+// Reading the terminal's capabilities from terminfo: tigetstr, tigetflag, tigetnum, with tparm
+// for parameters and tputs for padding, so that no escape sequence is written down here.
+#include "platform/terminal/terminfo_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string* collecting = nullptr;
+
+int Collect(int ch) {
+  collecting->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+// A string as tputs sends it (padding applied), into a string.
+std::string Padded(const char* value) {
+  std::string out;
+  if (value == nullptr) return out;
+  collecting = &out;
+  tputs(value, 1, Collect);
+  collecting = nullptr;
+  return out;
+}
+
+std::string Raw(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::string();
+  return value;
+}
+
+std::string Fixed(const char* name) {
+  std::string raw = Raw(name);
+  return raw.empty() ? raw : Padded(raw.c_str());
+}
+
+}  // namespace
+
+TerminfoCaps ReadTerminfoCaps() {
+  TerminfoCaps caps;
+  caps.cup = Raw("cup");
+  caps.cuf = Raw("cuf");
+  caps.cub = Raw("cub");
+  caps.cud = Raw("cud");
+  caps.cuu = Raw("cuu");
+  caps.hpa = Raw("hpa");
+  caps.vpa = Raw("vpa");
+  caps.setaf = Raw("setaf");
+  caps.setab = Raw("setab");
+  caps.ich = Raw("ich");
+  caps.cuf1 = Fixed("cuf1");
+  caps.cub1 = Fixed("cub1");
+  caps.cud1 = Fixed("cud1");
+  caps.cuu1 = Fixed("cuu1");
+  caps.cr = Fixed("cr");
+  caps.home = Fixed("home");
+  caps.clear = Fixed("clear");
+  caps.sgr0 = Fixed("sgr0");
+  caps.bold = Fixed("bold");
+  caps.dim = Fixed("dim");
+  caps.rev = Fixed("rev");
+  caps.smul = Fixed("smul");
+  caps.smso = Fixed("smso");
+  caps.op = Fixed("op");
+  caps.smacs = Fixed("smacs");
+  caps.rmacs = Fixed("rmacs");
+  caps.enacs = Fixed("enacs");
+  caps.acsc = Raw("acsc");
+  caps.civis = Fixed("civis");
+  caps.cnorm = Fixed("cnorm");
+  caps.smcup = Fixed("smcup");
+  caps.rmcup = Fixed("rmcup");
+  caps.smam = Fixed("smam");
+  caps.rmam = Fixed("rmam");
+  caps.smir = Fixed("smir");
+  caps.rmir = Fixed("rmir");
+  caps.ich1 = Fixed("ich1");
+  caps.autoMargins = tigetflag("am") > 0;
+  caps.eatNewlineGlitch = tigetflag("xenl") > 0;
+  caps.backColourErase = tigetflag("bce") > 0;
+  int colours = tigetnum("colors");
+  int pairs = tigetnum("pairs");
+  caps.colours = colours > 0 ? colours : 0;
+  caps.pairs = pairs > 0 ? pairs : 0;
+  return caps;
+}
+
+std::string TerminfoParam(const std::string& capability, int first, int second) {
+  if (capability.empty()) return capability;
+  return Padded(tiparm(capability.c_str(), first, second));
+}

@@ -1,0 +1,26 @@
+// What the cell writer needs to know of the terminal, read once from its terminfo entry through
+// ncurses' terminfo layer: the control strings (cursor moves, colours, attributes, the
+// alternate character set and screen) and the flags that change how cells are written.
+#pragma once
+
+#include <string>
+
+struct TerminfoCaps {
+  // Strings with parameters, as terminfo holds them (expanded by TerminfoParam).
+  std::string cup, cuf, cub, cud, cuu, hpa, vpa, setaf, setab, ich;
+  // Fixed strings, padding already applied; empty when the terminal has none.
+  std::string cuf1, cub1, cud1, cuu1, cr, home, clear, sgr0, bold, dim, rev, smul, smso, op;
+  std::string smacs, rmacs, enacs, acsc, civis, cnorm, smcup, rmcup, smam, rmam, smir, rmir, ich1;
+  bool autoMargins = false;       // am: writing the last column moves to the next line
+  bool eatNewlineGlitch = false;  // xenl: ... only when the next character comes
+  bool backColourErase = false;   // bce: erasing fills with the current background
+  int colours = 0;                // colors, 0 when none
+  int pairs = 0;
+};
+
+// The entry of the terminal set up by setupterm().
+TerminfoCaps ReadTerminfoCaps();
+
+// A string with up to two parameters expanded (tparm) and its padding applied (tputs); empty
+// when the capability is.
+std::string TerminfoParam(const std::string& capability, int first, int second = 0);
