@@ -12,6 +12,9 @@ packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-
 # DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
 # pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.
 packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
+# ncurses-term: the terminal presenter's property test draws on vt100-nam, a terminal type without
+# automatic margins that ncurses-base does not hold.
+packages+=(ncurses-term)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do

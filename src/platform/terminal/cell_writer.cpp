@@ -91,7 +91,7 @@ void SetPen(CellWriter& w, const TermPen& to) {
   if (reset) {
     parts.push_back(caps.sgr0);
     from = TermPen{};
-    if (!caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos) w.alternate = 0;
+    if (caps.sgr0EndsAlternate) w.alternate = 0;
   } else if (toDefault) {
     parts.push_back(caps.op);
     from.fg = from.bg = -1;
@@ -290,7 +290,7 @@ void WriterResetPen(CellWriter& w) {
   w.out += w.caps.sgr0;
   w.pen = TermPen{};
   w.penKnown = true;
-  if (!w.caps.rmacs.empty() && w.caps.sgr0.find(w.caps.rmacs) != std::string::npos) w.alternate = 0;
+  if (w.caps.sgr0EndsAlternate) w.alternate = 0;
 }
 
 void WriterClearScreen(CellWriter& w) {

@@ -114,6 +114,14 @@ TermCell Convert(VideoCell cell) {
   return out;
 }
 
+}  // namespace
+
+TermCell PresenterCellOf(VideoCell cell) {
+  return Convert(cell);
+}
+
+namespace {
+
 void Send() {
   if (!writer.out.empty()) WriteTerminal(writer.out);
   writer.out.clear();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/input_decode.h"
+#include "platform/video.h"
 
 enum class ColourMode : uint8_t {
   Monochrome,  // NO_COLOR or no colours: normal, bright, inverse, red underlined
@@ -76,6 +77,8 @@ void FollowTerminalSize();          // reads the size, resizes the screen, redra
 bool TerminalTooSmall();            // smaller than 80 x 25: the enlarge notice is showing
 std::string PresenterEnterBytes();  // the alternate screen and character set, on taking it
 std::string PresenterLeaveBytes();  // colours, cursor and screen back, on giving it back
+struct TermCell;
+TermCell PresenterCellOf(VideoCell cell);  // a cell of video memory as the terminal shows it
 
 // Writes bytes straight to the terminal.
 void WriteTerminal(const std::string& bytes);

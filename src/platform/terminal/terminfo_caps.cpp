@@ -35,7 +35,34 @@ std::string Fixed(const char* name) {
   return raw.empty() ? raw : Padded(raw.c_str());
 }
 
+// A string without its padding ($<...>), to compare strings by their effect.
+std::string WithoutPadding(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    size_t end = value.find('>', i);
+    if (value.compare(i, 2, "$<") == 0 && end != std::string::npos) {
+      i = end;
+      continue;
+    }
+    out += value[i];
+  }
+  return out;
+}
+
 }  // namespace
+
+bool TerminfoSetUp(const char* type, int fd) {
+  int found = 0;
+  return setupterm(type, fd, &found) == OK;
+}
+
+void TerminfoRelease() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+std::string TerminfoString(const char* name) {
+  return Raw(name);
+}
 
 TerminfoCaps ReadTerminfoCaps() {
   TerminfoCaps caps;
@@ -79,6 +106,9 @@ TerminfoCaps ReadTerminfoCaps() {
   caps.autoMargins = tigetflag("am") > 0;
   caps.eatNewlineGlitch = tigetflag("xenl") > 0;
   caps.backColourErase = tigetflag("bce") > 0;
+  const std::string rmacs = WithoutPadding(Raw("rmacs"));
+  caps.sgr0EndsAlternate =
+      !rmacs.empty() && WithoutPadding(Raw("sgr0")).find(rmacs) != std::string::npos;
   int colours = tigetnum("colors");
   int pairs = tigetnum("pairs");
   caps.colours = colours > 0 ? colours : 0;

@@ -11,12 +11,21 @@ struct TerminfoCaps {
   // Fixed strings, padding already applied; empty when the terminal has none.
   std::string cuf1, cub1, cud1, cuu1, cr, home, clear, sgr0, bold, dim, rev, smul, smso, op;
   std::string smacs, rmacs, enacs, acsc, civis, cnorm, smcup, rmcup, smam, rmam, smir, rmir, ich1;
-  bool autoMargins = false;       // am: writing the last column moves to the next line
-  bool eatNewlineGlitch = false;  // xenl: ... only when the next character comes
-  bool backColourErase = false;   // bce: erasing fills with the current background
-  int colours = 0;                // colors, 0 when none
+  bool autoMargins = false;        // am: writing the last column moves to the next line
+  bool eatNewlineGlitch = false;   // xenl: ... only when the next character comes
+  bool backColourErase = false;    // bce: erasing fills with the current background
+  bool sgr0EndsAlternate = false;  // sgr0 holds rmacs: it leaves the alternate set too
+  int colours = 0;                 // colors, 0 when none
   int pairs = 0;
 };
+
+// Looks up the entry of a terminal type (setupterm) and makes it the current one; false when
+// there is none. TerminfoRelease frees it.
+bool TerminfoSetUp(const char* type, int fd);
+void TerminfoRelease();
+
+// One string of the current entry (empty when absent).
+std::string TerminfoString(const char* name);
 
 // The entry of the terminal set up by setupterm().
 TerminfoCaps ReadTerminfoCaps();
