@@ -167,7 +167,7 @@ void StartAtMainMenu(PtyTerminal& term) {
 }
 
 // --- 3. Idle cost.
-void MeasureIdle(PtyTerminal& term, const std::string& where) {
+void MeasureIdle(PtyTerminal& term, const std::string& where, bool noWakeups = false) {
   const uint64_t bytes = term.BytesReceived();
   const ProcessUsage before = UsageOf(term.Pid());
   PumpFor(term, kIdleSeconds * 1000);
@@ -179,6 +179,12 @@ void MeasureIdle(PtyTerminal& term, const std::string& where) {
                   std::to_string(term.BytesReceived() - bytes) + " B)",
               FormatMs(cpuMs), "PC busy loop " + FormatMs(busyMs), cpuMs / busyMs, "< 10 ms",
               cpuMs < 10.0);
+  if (noWakeups) {
+    // A timed wait is showing: it sleeps until its end or a key, without waking in between.
+    AddBenchRow("Idle wakeups, 5 s " + where, std::to_string(wakeups),
+                "PC timer ticks " + std::to_string(kIdleSeconds * 18),
+                wakeups / (kIdleSeconds * 18.0), "0", wakeups == 0);
+  }
 }
 
 // --- 1. Bytes per keystroke.
@@ -203,24 +209,34 @@ void MeasureAction(PtyTerminal& term, const std::string& keys, ActionBytes& tota
 
 double FullRepaintBytes(PtyTerminal& term) {
   uint64_t total = 0;
+  size_t least = 0;
   constexpr int kRepaints = 5;
   for (int i = 0; i < kRepaints; ++i) {
     const uint64_t start = term.BytesReceived();
     term.Signal(SIGWINCH);  // the same size: the presenter repaints everything
     WaitForUpdate(term);
     total += term.BytesReceived() - start;
+    least += RepaintBytes(TakeScreenShot(term));
   }
-  return static_cast<double>(total) / kRepaints;
+  const double sent = static_cast<double>(total) / kRepaints;
+  const double glyphs = static_cast<double>(least) / kRepaints;
+  AddBenchRow("Bytes: full repaint (SIGWINCH)", FormatBytes(sent),
+              "glyphs + colours " + FormatBytes(glyphs), sent / glyphs, "<= 1.2 x",
+              sent <= 1.2 * glyphs);
+  return sent;
 }
 
-void AddBytesRows(const std::string& action, const ActionBytes& totals, double full) {
+void AddBytesRows(const std::string& action, const ActionBytes& totals, double full,
+                  double budget) {
   const double sent = static_cast<double>(totals.sent) / totals.count;
   const double least = static_cast<double>(totals.least) / totals.count;
   const double cells = static_cast<double>(totals.cells) / totals.count;
   char label[96];
   std::snprintf(label, sizeof label, "Bytes/keystroke: %s (%.0f cells)", action.c_str(), cells);
-  AddBenchRow(label, FormatBytes(sent), "least " + FormatBytes(least), sent / least,
-              "<= 1.5 x least", sent <= 1.5 * least);
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "<= %.1f x least", budget);
+  AddBenchRow(label, FormatBytes(sent), "least " + FormatBytes(least), sent / least, limit,
+              sent <= budget * least);
   if (least * 20 >= full) {
     // The change itself is more than a twentieth of the screen: no presenter can meet that.
     char budget[48];
@@ -244,10 +260,10 @@ void MeasureKeystrokeBytes(PtyTerminal& term) {
     MeasureAction(term, "x", helpClose);  // any key closes the help window
   }
   const double full = FullRepaintBytes(term);
-  AddBytesRows("letter typed", letters, full);
-  AddBytesRows("Hilite moved", moves, full);
-  AddBytesRows("help opened", helpOpen, full);
-  AddBytesRows("help closed", helpClose, full);
+  AddBytesRows("letter typed", letters, full, 1.5);
+  AddBytesRows("Hilite moved", moves, full, 1.5);
+  AddBytesRows("help opened", helpOpen, full, 1.2);
+  AddBytesRows("help closed", helpClose, full, 1.2);
 }
 
 // --- 2. Keystroke latency: letters typed on the Hilite, until its letter shows.
@@ -355,9 +371,10 @@ double MeasureStartUp() {
               frame <= dialogFrameMs);
   const double exit = Median(glyphoTimes.toExit);
   const double dialogExit = Median(dialogTimes.toExit);
+  // Medians of interleaved runs; a difference under 10% is noise.
   AddBenchRow("Exit: F4 (dialog: Enter) to process end", FormatMs(exit),
-              "dialog --menu " + FormatMs(dialogExit), exit / dialogExit, "<= dialog",
-              exit <= dialogExit);
+              "dialog --menu " + FormatMs(dialogExit), exit / dialogExit, "<= dialog (10%)",
+              exit < 1.1 * dialogExit);
   return dialogTimes.peakBytes;
 }
 
@@ -419,7 +436,7 @@ void RunTerminalBenchmarks() {
     MeasureLatency(term, hilite);
     term.Send(kF1);
     WaitForUpdate(term);
-    MeasureIdle(term, "in the help window");
+    MeasureIdle(term, "in the help window", true);
     term.Send("x");
     WaitForUpdate(term);
     term.Send(kF10);

@@ -2,7 +2,8 @@
 // changed cells in screen order and, for each one, pays the cheapest way to get the cursor
 // there (an absolute or relative move, carriage return and line feeds, the automatic wrap, or
 // rewriting the unchanged cells in between), the shortest SGR that sets its colours, and its
-// glyph in UTF-8; at the end it pays for putting a visible cursor in its place.
+// glyph in UTF-8; at the end it pays for putting a visible cursor in its place. A blank needs
+// only its background: it is written with the pen in use when that has the background already.
 #include "bench/screen_cost.h"
 
 #include <algorithm>
@@ -80,6 +81,12 @@ size_t PenChangeBytes(const Pen& from, const Pen& to) {
   if (to.reverse) add(1);
   const size_t reset = count == 0 ? 3 : SgrBytes(bytes + 1, count + 1);
   return std::min(stepwise, reset);
+}
+
+// The pen a cell is written with, coming from `pen`.
+Pen PenFor(const PtyCell& cell, const Pen& pen) {
+  if (IsBlank(cell) && !cell.reverse && !pen.reverse && cell.bg == pen.bg) return pen;
+  return PenOf(cell);
 }
 
 struct Cursor {
@@ -172,8 +179,9 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
           move = std::min(move, RewriteBytes(after, cursor, column, pen, move));
         bytes += move;
       }
-      bytes += PenChangeBytes(pen, PenOf(cell));
-      pen = PenOf(cell);
+      const Pen next = PenFor(cell, pen);
+      bytes += PenChangeBytes(pen, next);
+      pen = next;
       bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
       cursor = column + 1 < kColumns ? Cursor{row, column + 1, false} : Cursor{row, column, true};
     }
@@ -183,6 +191,19 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
     const int column = after.cursorColumn - 1;
     if (cursor.row != row || cursor.column != column || cursor.wrapPending)
       bytes += MoveBytes(cursor, row, column);
+  }
+  return bytes;
+}
+
+size_t RepaintBytes(const ScreenShot& shot) {
+  size_t bytes = 0;
+  Pen pen = kDefaultPen;
+  for (const auto& row : shot.cells) {
+    for (const PtyCell& cell : row) {
+      const Pen next = PenFor(cell, pen);
+      bytes += PenChangeBytes(pen, next) + GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
+      pen = next;
+    }
   }
   return bytes;
 }

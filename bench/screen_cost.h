@@ -17,3 +17,6 @@ struct ScreenShot {
 ScreenShot TakeScreenShot(PtyTerminal& term);
 size_t CountChangedCells(const ScreenShot& before, const ScreenShot& after);
 size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after);
+// Every cell's glyph in screen order, with the colour changes between them: the least a full
+// repaint of the screen can send.
+size_t RepaintBytes(const ScreenShot& shot);

@@ -12,12 +12,13 @@ bool IsBlank(const TermCell& cell) {
   return cell.size == 1 && cell.text[0] == ' ' && !cell.alternate;
 }
 
+constexpr uint8_t kShownOnBlanks = kTermReverse | kTermUnderline | kTermStandout;
+
 // Two cells look the same on the terminal: a blank shows only its background and the
 // attributes that mark blanks (inverse, underline, standout), not its foreground.
 bool LookSame(const TermCell& a, const TermCell& b) {
   if (a.size == 0 || b.size == 0) return false;
   if (IsBlank(a) && IsBlank(b)) {
-    constexpr uint8_t kShownOnBlanks = kTermReverse | kTermUnderline | kTermStandout;
     if ((a.pen.attrs & kShownOnBlanks) != 0 || (b.pen.attrs & kShownOnBlanks) != 0)
       return a.pen == b.pen;
     return a.pen.bg == b.pen.bg;
@@ -337,9 +338,13 @@ void WriterFrame(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColu
   const int lastColumn = w.columns - 1;
   for (int row = 0; row < kScreenRows && row < w.rows; ++row) {
     for (int column = 0; column < kScreenColumns && column < w.columns; ++column) {
-      const TermCell& cell = frame[row][column];
       TermCell& old = w.shown[row][column];
-      if (LookSame(old, cell)) continue;
+      if (LookSame(old, frame[row][column])) continue;
+      // A blank is written with the pen in use when that has its background.
+      TermCell cell = frame[row][column];
+      if (IsBlank(cell) && w.penKnown && w.pen.bg == cell.pen.bg &&
+          ((w.pen.attrs | cell.pen.attrs) & kShownOnBlanks) == 0)
+        cell.pen = w.pen;
       if (row == lastRow && column == lastColumn && w.caps.autoMargins) {
         if (PutLastCell(w, row, column, cell)) old = cell;
         continue;
