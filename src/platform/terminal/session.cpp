@@ -192,7 +192,7 @@ void PlatformStart() {
   // A call of exit() anywhere gives the terminal back too.
   static bool endAtExit = std::atexit(PlatformEnd) == 0;
   (void)endAtExit;
-  // Our handlers go in first, so that ncurses leaves the signals to us.
+  // Our handlers go in first: a signal at any point below gives the terminal back.
   InstallSignalHandlers();
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
 
