@@ -1,7 +1,8 @@
 // The least-bytes model behind the "least that can show the change" reference. It walks the
 // changed cells in screen order and, for each one, pays the cheapest way to get the cursor
 // there (an absolute or relative move, carriage return and line feeds, the automatic wrap, or
-// rewriting the unchanged cells in between), the shortest SGR that sets its colours, and its
+// rewriting the unchanged cells in between), the shortest SGR that sets its colours from those
+// the terminal has (from the attributes left by the last update, as nothing resets them), and its
 // glyph in UTF-8; at the end it pays for putting a visible cursor in its place. A blank needs
 // only its background: it is written with the pen in use when that has the background already.
 #include "bench/screen_cost.h"
@@ -151,6 +152,7 @@ ScreenShot TakeScreenShot(PtyTerminal& term) {
   shot.cursorRow = term.CursorRow();
   shot.cursorColumn = term.CursorColumn();
   shot.cursorVisible = term.CursorVisible();
+  shot.pen = term.Pen();
   return shot;
 }
 
@@ -168,7 +170,7 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
   size_t bytes = 0;
   if (before.cursorVisible != after.cursorVisible) bytes += 6;  // ESC [ ? 2 5 h / l
   Cursor cursor{before.cursorRow - 1, before.cursorColumn - 1, false};
-  Pen pen = kDefaultPen;
+  Pen pen = PenOf(before.pen);
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const PtyCell& cell = after.cells[row][column];

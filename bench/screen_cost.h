@@ -12,6 +12,7 @@ struct ScreenShot {
   int cursorRow;  // 1-based
   int cursorColumn;
   bool cursorVisible;
+  PtyCell pen;  // the terminal's current attributes: an update starts from them
 };
 
 ScreenShot TakeScreenShot(PtyTerminal& term);

@@ -181,6 +181,22 @@ PtyCell PtyTerminal::Cell(int column, int row) {
                  cell.attrs.bold != 0, cell.attrs.reverse != 0,    cell.attrs.underline != 0};
 }
 
+PtyCell PtyTerminal::Pen() {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue fg{}, bg{}, bold{}, reverse{}, underline{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &underline);
+  return PtyCell{U' ',
+                 ColourIndex(fg.color, true),
+                 ColourIndex(bg.color, false),
+                 bold.boolean != 0,
+                 reverse.boolean != 0,
+                 underline.number != 0};
+}
+
 int PtyTerminal::CursorColumn() {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

@@ -74,6 +74,7 @@ class PtyTerminal {
 
   std::string RowText(int row);  // 1-based row, as UTF-8, trailing blanks removed
   PtyCell Cell(int column, int row);
+  PtyCell Pen();       // the attributes the next character written would get
   int CursorColumn();  // 1-based
   int CursorRow();
   bool CursorVisible() const { return cursorVisible_; }
