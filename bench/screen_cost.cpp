@@ -96,32 +96,42 @@ struct Cursor {
   bool wrapPending;  // just wrote the last column: relative moves are not to be trusted
 };
 
+size_t Counted(int n) {
+  return n == 1 ? 3 : 3 + Digits(n);  // ESC [ n C and the like
+}
+
+// Along the column: line feeds, CUD, CUU or VPA.
+size_t VerticalBytes(int from, int to) {
+  if (from == to) return 0;
+  size_t best = 3 + Digits(to + 1);  // VPA
+  if (to > from) best = std::min({best, static_cast<size_t>(to - from), Counted(to - from)});
+  if (to < from) best = std::min(best, Counted(from - to));
+  return best;
+}
+
+// Along the row: CR, CR and CUF, CUF, backspaces, CUB or HPA.
+size_t HorizontalBytes(int from, int to) {
+  if (from == to) return 0;
+  size_t best = to == 0 ? 1 : 1 + Counted(to);              // CR, then CUF
+  best = std::min(best, to == 0 ? 3 : 3 + Digits(to + 1));  // HPA
+  if (to > from) best = std::min(best, Counted(to - from));
+  if (to < from) best = std::min({best, static_cast<size_t>(from - to), Counted(from - to)});
+  return best;
+}
+
 size_t MoveBytes(const Cursor& from, int row, int column) {
   if (from.wrapPending && row == from.row + 1 && column == 0) return 0;  // the automatic wrap
   // CUP, with the parameters that may be left out dropped.
   size_t best = row == 0 && column == 0 ? 3
                 : column == 0           ? 3 + Digits(row + 1)
                                         : 4 + Digits(row + 1) + Digits(column + 1);
-  auto consider = [&](size_t bytes) { best = std::min(best, bytes); };
-  auto counted = [](int n) { return n == 1 ? 3 : 3 + Digits(n); };  // ESC [ n C and the like
-  if (column == 0) {
-    if (row == from.row) consider(1);                                       // CR
-    if (row > from.row) consider(1 + static_cast<size_t>(row - from.row));  // CR LF...
+  if (from.wrapPending) {
+    // Only a carriage return is sure of where it goes; then down and along.
+    const size_t along = column == 0 ? 0 : std::min(Counted(column), 3 + Digits(column + 1));
+    return std::min(best, 1 + VerticalBytes(from.row, row) + along);
   }
-  if (from.wrapPending) return best;
-  if (row == from.row) {
-    const int step = column - from.column;
-    consider(column == 0 ? 3 : 3 + Digits(column + 1));  // HPA
-    if (step > 0) consider(counted(step));
-    if (step < 0) consider(std::min<size_t>(static_cast<size_t>(-step), counted(-step)));  // BS
-  }
-  if (column == from.column) {
-    const int step = row - from.row;
-    if (step > 0) consider(std::min<size_t>(static_cast<size_t>(step), counted(step)));  // LF
-    if (step < 0) consider(counted(-step));
-    consider(3 + Digits(row + 1));  // VPA
-  }
-  return best;
+  // Any relative move is a move along the column and one along the row.
+  return std::min(best, VerticalBytes(from.row, row) + HorizontalBytes(from.column, column));
 }
 
 // Rewriting the unchanged cells from the cursor up to `column` on its row, when they can be
