@@ -213,9 +213,14 @@ void Mutate(std::mt19937& rng) {
   }
 }
 
+// What a cell shows: an erased cell (ech) shows as a blank does.
+char32_t Glyph(const VTermScreenCell& cell) {
+  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
 // A blank shows its foreground (and boldness) only when underlined or inverse.
 bool ShowsForeground(const VTermScreenCell& cell) {
-  return (cell.chars[0] != 0 && cell.chars[0] != ' ') || cell.attrs.reverse || cell.attrs.underline;
+  return Glyph(cell) != U' ' || cell.attrs.reverse || cell.attrs.underline;
 }
 
 void ExpectSameLook(const Emulator& shown, const Emulator& repainted, const std::string& where) {
@@ -225,7 +230,7 @@ void ExpectSameLook(const Emulator& shown, const Emulator& repainted, const std:
       VTermScreenCell b = repainted.Cell(row, column);
       const std::string at =
           where + " at row " + std::to_string(row + 1) + " column " + std::to_string(column + 1);
-      ASSERT_EQ(a.chars[0], b.chars[0]) << at;
+      ASSERT_EQ(Glyph(a), Glyph(b)) << at;
       ASSERT_EQ(ColourIndex(a.bg, false), ColourIndex(b.bg, false)) << at;
       ASSERT_EQ(a.attrs.reverse, b.attrs.reverse) << at;
       ASSERT_EQ(a.attrs.underline, b.attrs.underline) << at;
@@ -251,9 +256,9 @@ void ExpectVideoMemory(const Emulator& shown, const Case& c, const std::string& 
       const bool hidden = c.mode == ColourMode::Monochrome && fg == bg;
       if (c.utf8) {
         char32_t glyph = hidden ? U' ' : Cp437ToUnicode(video.ch);
-        ASSERT_EQ(static_cast<char32_t>(cell.chars[0]), glyph == 0 ? U' ' : glyph) << at;
+        ASSERT_EQ(Glyph(cell), glyph == 0 ? U' ' : glyph) << at;
       } else if (!hidden && video.ch > ' ' && video.ch < 0x7F) {
-        ASSERT_EQ(static_cast<char32_t>(cell.chars[0]), static_cast<char32_t>(video.ch)) << at;
+        ASSERT_EQ(Glyph(cell), static_cast<char32_t>(video.ch)) << at;
       }
       const bool foreground = ShowsForeground(cell);
       switch (c.mode) {

@@ -168,16 +168,18 @@ std::string Vertical(const CellWriter& w, int from, int to, bool& ok) {
   return best;
 }
 
-// The cheapest bytes that put the cursor at (row, column) from where it is.
-std::string MoveBytes(const CellWriter& w, int row, int column) {
+// The cheapest bytes that put the cursor at (row, column) from (fromRow, fromColumn), -1 when
+// not known; with the last column just written, only absolute moves are sure.
+std::string MoveBytes(const CellWriter& w, int fromRow, int fromColumn, bool wrapPending, int row,
+                      int column) {
   std::string best = TerminfoParam(w.caps.cup, row, column);
   if (row == 0 && column == 0 && !w.caps.home.empty() && w.caps.home.size() < best.size())
     best = w.caps.home;
-  if (w.cursorRow < 0 || w.wrapPending) return best;
+  if (fromRow < 0 || wrapPending) return best;
   bool verticalOk = false;
   bool horizontalOk = false;
-  std::string vertical = Vertical(w, w.cursorRow, row, verticalOk);
-  std::string horizontal = Horizontal(w, w.cursorColumn, column, horizontalOk);
+  std::string vertical = Vertical(w, fromRow, row, verticalOk);
+  std::string horizontal = Horizontal(w, fromColumn, column, horizontalOk);
   if (verticalOk && horizontalOk && vertical.size() + horizontal.size() < best.size())
     best = vertical + horizontal;
   return best;
@@ -207,7 +209,7 @@ void MoveTo(CellWriter& w, int row, int column) {
     // The next character written wraps there by itself.
     return;
   }
-  std::string move = MoveBytes(w, row, column);
+  std::string move = MoveBytes(w, w.cursorRow, w.cursorColumn, w.wrapPending, row, column);
   bool ok = false;
   std::string again = Rewrite(w, row, column, move.size(), ok);
   w.out += ok && again.size() < move.size() ? again : move;
@@ -272,6 +274,51 @@ bool PutLastCell(CellWriter& w, int row, int column, const TermCell& cell) {
   }
   w.cursorRow = w.cursorColumn = -1;
   w.wrapPending = false;
+  return true;
+}
+
+// A run of changed blanks from (row, column) erased in one (ech) rather than written, where
+// erasing gives them the pen's background colour (bce) and that is fewer bytes counting the move
+// to the next change; false when not. (Blanks in the terminal's own colours stay written: some
+// readers of a terminal, such as its selection, tell an erased cell from a blank.)
+bool EraseRun(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColumns], int row,
+              int column, const TermCell& cell) {
+  const TerminfoCaps& caps = w.caps;
+  if (caps.ech.empty() || !IsBlank(cell) || (cell.pen.attrs & kShownOnBlanks) != 0) return false;
+  if (!caps.backColourErase || cell.pen.bg < 0) return false;
+  const int end = kScreenColumns < w.columns ? kScreenColumns : w.columns;
+  int after = column;  // the first column past the run
+  while (after < end && IsBlank(frame[row][after]) && frame[row][after].pen.bg == cell.pen.bg &&
+         (frame[row][after].pen.attrs & kShownOnBlanks) == 0 &&
+         !LookSame(w.shown[row][after], frame[row][after]))
+    ++after;
+  const int count = after - column;
+  if (count < 2) return false;
+  int next = after;  // the next change on the row, if any
+  while (next < end && LookSame(w.shown[row][next], frame[row][next])) ++next;
+  const std::string erase = TerminfoParam(caps.ech, count);
+  size_t written = static_cast<size_t>(count);
+  size_t erased = erase.size();
+  if (next < end) {
+    const bool wraps = after >= w.columns;
+    written += MoveBytes(w, row, wraps ? after - 1 : after, wraps, row, next).size();
+    erased += MoveBytes(w, row, column, false, row, next).size();
+  }
+  if (erased >= written) return false;
+  if (w.wrapPending) {
+    // An erase does not take the pending wrap as a character does: go there outright.
+    w.cursorRow = w.cursorColumn = -1;
+    w.wrapPending = false;
+  }
+  MoveTo(w, row, column);
+  SetPen(w, cell.pen);
+  w.out += erase;
+  for (int c = column; c < after; ++c) {
+    TermCell blank;
+    blank.pen = w.pen;
+    blank.pen.attrs = 0;
+    w.shown[row][c] = blank;
+  }
   return true;
 }
 
@@ -345,6 +392,7 @@ void WriterFrame(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColu
       if (IsBlank(cell) && w.penKnown && w.pen.bg == cell.pen.bg &&
           ((w.pen.attrs | cell.pen.attrs) & kShownOnBlanks) == 0)
         cell.pen = w.pen;
+      if (EraseRun(w, frame, row, column, cell)) continue;
       if (row == lastRow && column == lastColumn && w.caps.autoMargins) {
         if (PutLastCell(w, row, column, cell)) old = cell;
         continue;

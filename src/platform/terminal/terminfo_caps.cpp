@@ -76,6 +76,7 @@ TerminfoCaps ReadTerminfoCaps() {
   caps.setaf = Raw("setaf");
   caps.setab = Raw("setab");
   caps.ich = Raw("ich");
+  caps.ech = Raw("ech");
   caps.cuf1 = Fixed("cuf1");
   caps.cub1 = Fixed("cub1");
   caps.cud1 = Fixed("cud1");

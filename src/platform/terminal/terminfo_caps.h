@@ -7,7 +7,7 @@
 
 struct TerminfoCaps {
   // Strings with parameters, as terminfo holds them (expanded by TerminfoParam).
-  std::string cup, cuf, cub, cud, cuu, hpa, vpa, setaf, setab, ich;
+  std::string cup, cuf, cub, cud, cuu, hpa, vpa, setaf, setab, ich, ech;
   // Fixed strings, padding already applied; empty when the terminal has none.
   std::string cuf1, cub1, cud1, cuu1, cr, home, clear, sgr0, bold, dim, rev, smul, smso, op;
   std::string smacs, rmacs, enacs, acsc, civis, cnorm, smcup, rmcup, smam, rmam, smir, rmir, ich1;
