@@ -3,8 +3,10 @@
 // there (an absolute or relative move, carriage return and line feeds, the automatic wrap, or
 // rewriting the unchanged cells in between), the shortest SGR that sets its colours from those
 // the terminal has (from the attributes left by the last update, as nothing resets them), and its
-// glyph in UTF-8; at the end it pays for putting a visible cursor in its place. A blank needs
-// only its background: it is written with the pen in use when that has the background already.
+// glyph in UTF-8, or for a run of changed blanks of one background colour the erase (ECH) of
+// them all when that is shorter; at the end it pays for putting a visible cursor in its place. A
+// blank needs only its background: it is written with the pen in use when that has the background
+// already.
 #include "bench/screen_cost.h"
 
 #include <algorithm>
@@ -150,6 +152,21 @@ size_t RewriteBytes(const ScreenShot& shot, const Cursor& from, int column, cons
   return bytes;
 }
 
+// The changed blanks from (row, column) on that have one background colour (not the terminal's
+// own) and no attribute that shows on a blank: what one erase can draw.
+int ErasableRun(const ScreenShot& before, const ScreenShot& after, int row, int column) {
+  const PtyCell& first = after.cells[row][column];
+  if (!IsBlank(first) || first.reverse || first.underline || first.bg < 0) return 0;
+  int run = 0;
+  for (int c = column; c < kColumns; ++c, ++run) {
+    const PtyCell& cell = after.cells[row][c];
+    if (!IsBlank(cell) || cell.reverse || cell.underline || cell.bg != first.bg ||
+        LookSame(before.cells[row][c], cell))
+      break;
+  }
+  return run;
+}
+
 }  // namespace
 
 ScreenShot TakeScreenShot(PtyTerminal& term) {
@@ -191,9 +208,33 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
           move = std::min(move, RewriteBytes(after, cursor, column, pen, move));
         bytes += move;
       }
+      const bool arrivedByWrap = cursor.wrapPending;
       const Pen next = PenFor(cell, pen);
       bytes += PenChangeBytes(pen, next);
       pen = next;
+      const int run = arrivedByWrap ? 0 : ErasableRun(before, after, row, column);
+      if (run >= 2) {
+        // Erasing the run (ECH, with the background colour) costs its count; the cursor stays.
+        const size_t erase = 3 + Digits(run);
+        int following = column + run;  // the next change on the row
+        while (following < kColumns &&
+               LookSame(before.cells[row][following], after.cells[row][following]))
+          ++following;
+        size_t written = static_cast<size_t>(run);
+        size_t erased = erase;
+        if (following < kColumns) {
+          const int past = column + run;
+          written += past < kColumns ? MoveBytes(Cursor{row, past, false}, row, following)
+                                     : MoveBytes(Cursor{row, kColumns - 1, true}, row, following);
+          erased += MoveBytes(Cursor{row, column, false}, row, following);
+        }
+        if (erased < written) {
+          bytes += erase;
+          cursor = Cursor{row, column, false};
+          column += run - 1;
+          continue;
+        }
+      }
       bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
       cursor = column + 1 < kColumns ? Cursor{row, column + 1, false} : Cursor{row, column, true};
     }
