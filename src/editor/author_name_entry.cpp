@@ -4,9 +4,9 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "screen/edit_field.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 namespace {
 constexpr int kAuthorMax = 25;

@@ -12,9 +12,11 @@
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
+#include "screen/framed_window.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/timed_wait.h"
+#include "shell/foot_lines.h"
 
 int32_t glyphogramCount = 0;
 bool sourceChanged = false;

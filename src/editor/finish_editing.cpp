@@ -4,9 +4,10 @@
 #include "editor/editor.h"
 #include "platform/video.h"
 #include "puzzle/source_file.h"
-#include "screen/pick_list.h"
+#include "screen/choose_file.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 void FinishEditing(const std::string& name) {
   SetColors(14, 1);

@@ -2,7 +2,7 @@
 // description below them, each edited with the line input field.
 #include "editor/editor.h"
 #include "screen/edit_field.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // files in the current directory when the name is left empty.
 #include "editor/editor.h"
 #include "puzzle/puzzle_file.h"
-#include "screen/pick_list.h"
+#include "screen/choose_file.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
 #include "puzzle/puzzle_file.h"
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 
 namespace {

@@ -5,9 +5,10 @@
 
 #include "platform/printer.h"
 #include "platform/run_error.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
+#include "screen/printer_status.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 void ShowAnnouncement() {
   TitledScreen(" FREE  DEMO  PROGRAMS ", 2, 1);

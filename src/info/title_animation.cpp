@@ -2,8 +2,8 @@
 // wiped and replaced by its white block letter of GLYPHO. The pauses between steps are fixed;
 // only the final wait can be cut short.
 #include "info/title_screens.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 void DrawSymbolGlyph(int column, const std::string& glyph) {
   const int width = static_cast<int>(glyph.size()) / 8;

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "info/title_screens.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 namespace {
 

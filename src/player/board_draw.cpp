@@ -4,7 +4,7 @@
 
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {

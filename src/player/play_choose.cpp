@@ -7,9 +7,11 @@
 
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
+#include "screen/choose_file.h"
+#include "screen/framed_window.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The solving loop's help window: what every key does, shown for 20 seconds or until a key.
 #include "player/player.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 void ShowSolvingHelp() {
   static const char* const kLines[] = {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 
 PuzzleRecord currentRecord;
 RecordFile puzzleFile;

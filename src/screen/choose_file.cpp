@@ -1,8 +1,11 @@
-// File names in the current directory: the existence test over every kind of entry, the base
-// name of a file name, and the file chooser that offers the base names of ordinary files.
+// File names in the current directory: the existence test over every kind of entry, and the file
+// chooser that offers the base names of ordinary files.
+#include "screen/choose_file.h"
+
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "screen/file_name.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
 
@@ -22,11 +25,6 @@ std::string PatternExtension(const std::string& pattern) {
 
 bool FileExists(const std::string& nameOrPattern) {
   return !SearchDirectory(nameOrPattern).empty();
-}
-
-std::string StripExtension(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // Offers ordinary files only, in directory order, and only names that lead back to the same

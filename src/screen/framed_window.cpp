@@ -1,8 +1,9 @@
 // The frame sets, the titled frame drawn relative to the text window, the framed window that
 // leaves its interior as the text window, and the titled full screen most screens start from.
+#include "screen/framed_window.h"
+
 #include <algorithm>
 
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 
 const FrameSet singleFrame = {218, 196, 191, 179, 179, 192, 196, 217};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {

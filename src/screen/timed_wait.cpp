@@ -1,7 +1,8 @@
 // Waits that the user may cut short: pauses of 100 ms, ended by a key (which is consumed) or by
 // the right mouse button, and the mouse-driver calls they use.
+#include "screen/timed_wait.h"
+
 #include "platform/mouse.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 
 void ResetMouse() {

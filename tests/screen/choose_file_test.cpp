@@ -1,5 +1,7 @@
 // The file chooser and the file-name helpers, each test in a fresh temporary directory: which
 // names are offered, the list box, the empty case, the 200-name limit, and FileExists.
+#include "screen/choose_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 #include "test_support/temp_dir.h"
 #include "widget_script.h"

@@ -1,11 +1,12 @@
 // Titled frames, framed windows and titled screens: frame characters, title placement, the
 // text window and colours they leave.
+#include "screen/framed_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 #include "widget_script.h"
 

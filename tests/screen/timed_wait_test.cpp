@@ -1,11 +1,12 @@
 // Timed waits on the virtual clock: the number of 100 ms pauses, the early end by a key (which
 // is consumed) or the right button, and the left button that does not end it.
+#include "screen/timed_wait.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 #include "widget_script.h"
 
