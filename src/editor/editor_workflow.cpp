@@ -58,9 +58,9 @@ void ShowGlyphogram() {
 
 void ShowDeletionMark(bool marked) {
   if (marked) {
-    PutText(2, 23, 14, 4, "DEL");
+    PutText(2, 23, Yellow, Red, "DEL");
   } else {
-    PutText(2, 23, 1, 0, RepeatChar(static_cast<char>(178), 3));
+    PutText(2, 23, Blue, Black, RepeatChar(static_cast<char>(178), 3));
   }
 }
 
@@ -166,7 +166,7 @@ void ViewGlyphogram() {
 }
 
 void RunEditor() {
-  SetColors(14, 1);
+  SetColors(Yellow, Blue);
   DrawEditorScreen();
   DrawFootLines();
   const std::string name = EnterSourceName();
@@ -197,7 +197,7 @@ void RunEditor() {
       AddGlyphogram();
     } else if (choice == 2) {
       if (glyphogramCount <= 0) {
-        PutText(22, 22, 14, 4, " No Glyphograms have been entered. ");
+        PutText(22, 22, Yellow, Red, " No Glyphograms have been entered. ");
         TimedWait(2000);
       } else {
         ViewGlyphogram();

@@ -16,7 +16,7 @@ void ShowAnnouncement() {
   SetCursorShape('O');
   for (int row = kPageFirstRow; row <= kPageLastRow; ++row) {
     const std::string text = AnnouncementRow(row);
-    if (!text.empty()) PutText(3, row, 15, 1, text);
+    if (!text.empty()) PutText(3, row, White, Blue, text);
   }
   const uint8_t key = ReadKeyCode();
   if (key == 'Y' || key == 'y') {
@@ -30,7 +30,7 @@ void ShowAnnouncement() {
 }
 
 void ReportPrinterNotReady() {
-  ShowMessage(25, 12, 14, 4, 2, " The printer is not ready ");
+  ShowMessage(25, 12, Yellow, Red, 2, " The printer is not ready ");
 }
 
 void PrintRequestForm() {

@@ -46,7 +46,7 @@ std::string ChooseFile(const std::string& pattern) {
 
   if (count == 0) {
     const int length = static_cast<int>(kNothingToOffer.size());
-    ShowMessage((80 - (length + 2)) / 2 + 1, 5, 14, 4, 2, kNothingToOffer);
+    ShowMessage((80 - (length + 2)) / 2 + 1, 5, Yellow, Red, 2, kNothingToOffer);
     return "";
   }
   const uint8_t index = PickFromList(items.data(), "Files", 10, static_cast<uint8_t>(count));

@@ -43,9 +43,10 @@ void FramedWindow(int left, int top, int right, int bottom, const std::string& t
 
 void TitledScreen(const std::string& title, uint8_t bottomMode, uint8_t shade) {
   const int bottom = bottomMode == 1 ? 23 : 24;
-  SetColors(14, 0);
+  SetColors(Yellow, Black);
   ClearTextWindow();
-  FramedWindow(1, 1, 80, bottom, title, 16 * 1 + 14, 16 * 1 + 15, doubleFrame);
-  if (shade == 2) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  FramedWindow(1, 1, 80, bottom, title, ColourAttr(Yellow, Blue), ColourAttr(White, Blue),
+               doubleFrame);
+  if (shade == 2) FillArea(2, 2, 79, bottom - 1, Blue, Black, 178);
   SetTextWindow(1, 1, 80, 25);
 }

@@ -11,11 +11,11 @@
 namespace {
 
 constexpr int kPageRows = 11;
-constexpr uint8_t kListAttr = 16 * 7 + 0;        // black on light grey
-constexpr uint8_t kHighlightAttr = 16 * 4 + 14;  // yellow on red
-constexpr uint8_t kListFrameAttr = 16 * 3 + 0;   // black on cyan
-constexpr uint8_t kHelpAttr = 16 * 3 + 0;
-constexpr uint8_t kHelpFrameAttr = 16 * 1 + 14;  // yellow on blue
+constexpr uint8_t kListAttr = ColourAttr(Black, LightGrey);
+constexpr uint8_t kHighlightAttr = ColourAttr(Yellow, Red);
+constexpr uint8_t kListFrameAttr = ColourAttr(Black, Cyan);
+constexpr uint8_t kHelpAttr = ColourAttr(Black, Cyan);
+constexpr uint8_t kHelpFrameAttr = ColourAttr(Yellow, Blue);
 
 void DrawPickHelp() {
   FramedWindow(2, 22, 79, 25, "", kHelpAttr, kHelpFrameAttr, singleFrame);

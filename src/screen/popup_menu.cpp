@@ -160,8 +160,8 @@ void DrawMenu(bool restoreScreen) {
   } else {
     ClearArea(m.left, m.top, m.right, m.bottom, s.itemColour, s.menuBackground);
     if (style >= 5 && m.left > 1) {
-      ClearArea(m.left - 1, m.top + 1, m.left - 1, m.bottom + 1, 0, 0);
-      ClearArea(m.left, m.bottom + 1, m.right - 2, m.bottom + 1, 0, 0);
+      ClearArea(m.left - 1, m.top + 1, m.left - 1, m.bottom + 1, Black, Black);
+      ClearArea(m.left, m.bottom + 1, m.right - 2, m.bottom + 1, Black, Black);
     }
   }
 
@@ -227,9 +227,9 @@ void SetMenuDefaults(PopupMenuSpec& spec) {
   spec.boxLeft = 0;
   spec.boxTop = 0;
   spec.frameStyle = 5;
-  spec.headingColour = 15;
+  spec.headingColour = White;
   spec.highlightBackground = monochromeDisplay ? 0 : 4;
-  spec.itemColour = 7;
+  spec.itemColour = LightGrey;
   spec.menuBackground = monochromeDisplay ? 0 : 1;
   spec.frameColour = monochromeDisplay ? 15 : 12;
   spec.margin = 5;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/colours.h"
 #include "screen/key_codes.h"
 
 // --- Start-up, once, in this order.

@@ -57,7 +57,7 @@ void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
   }
   DrawBox(x1, y1, x2, y2, fg, bg, shadow ? style - 5 : style);
   if (shadow) {
-    uint8_t attr = ColourAttr(shadowColour, 0);
+    uint8_t attr = ColourAttr(shadowColour, Black);
     for (int row = y1 + 1; row <= y2 + 1; ++row) PutCell(x1 - 1, row, kShadowChar, attr);
     for (int column = x1; column <= x2 - 2; ++column) PutCell(column, y2 + 1, kShadowChar, attr);
   }

@@ -59,10 +59,10 @@ void DrawBottomLine() {
   for (int i = 0; i < kContactLength; ++i) {
     line[1 + i] = static_cast<char>(static_cast<uint8_t>(contactA[i] + contactB[i]));
   }
-  PutText(1, 25, 7, 0, line);
+  PutText(1, 25, LightGrey, Black, line);
 }
 
 void DrawFootLines() {
-  PutText(1, 24, 7, 0, footerText);
+  PutText(1, 24, LightGrey, Black, footerText);
   DrawBottomLine();
 }

@@ -1,4 +1,5 @@
 // The main menu's layout and colours, shared by both programs' menus.
+#include "screen/colours.h"
 #include "shell/main_menu_look.h"
 
 void SetMainMenuLook(PopupMenuSpec& spec) {
@@ -7,11 +8,11 @@ void SetMainMenuLook(PopupMenuSpec& spec) {
   spec.boxLeft = 0;
   spec.boxTop = 10;
   spec.frameStyle = 7;
-  spec.headingColour = 15;
-  spec.highlightBackground = 4;
-  spec.itemColour = 0;
-  spec.menuBackground = 3;
-  spec.frameColour = 1;
+  spec.headingColour = White;
+  spec.highlightBackground = Red;
+  spec.itemColour = Black;
+  spec.menuBackground = Cyan;
+  spec.frameColour = Blue;
   spec.margin = 3;
   spec.escapeAllowed = false;
 }

@@ -43,7 +43,7 @@ void RunProgram(int argc, char** argv) {
     SetCursorShape('N');
   }
   MainMenuLoop();
-  SetColors(7, 0);
+  SetColors(LightGrey, Black);
   SetCursorShape('N');
   ClearTextWindow();
 }

@@ -96,7 +96,7 @@ TEST_F(ChooseFileTest, NothingToOfferSaysSoAndAnswersEmpty) {
   std::filesystem::create_directory("FOLDER.GLP");
   Touch("odd.name.glp");
   ASSERT_TRUE(FileExists("*.GLP"));
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(HeadlessRowText(row));
 
@@ -105,7 +105,7 @@ TEST_F(ChooseFileTest, NothingToOfferSaysSoAndAnswersEmpty) {
   EXPECT_NE(HeadlessRowText(6).find("No file can be offered"), std::string::npos);
 
   StartWidgetScreen();
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
   chosen = Choose("*.GLP", {'x'});
   EXPECT_FALSE(chosen.stillRunning);
   EXPECT_EQ(chosen.name, "");

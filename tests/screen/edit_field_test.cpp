@@ -109,7 +109,7 @@ TEST_F(WidgetTest, EditFieldKeySequences) {
     ScriptCodes(c.codes);
     std::string text = c.text;
     uint8_t lastKey = ' ';
-    SetColors(0, 3);
+    SetColors(Black, Cyan);
     EditField(text, kColumn, kRow, lastKey, c.characters);
     EXPECT_EQ(text, c.wantText) << c.name;
     EXPECT_EQ(CursorColumn(), kColumn + c.wantP - 1) << c.name;
@@ -123,7 +123,7 @@ TEST_F(WidgetTest, EditFieldDrawsTheTextInTheTextColours) {
   ScriptCodes({'H', 'i', KeyIns, 'X', KeyEnter});
   std::string text = "ABCDE";
   uint8_t lastKey = ' ';
-  SetColors(0, 3);
+  SetColors(Black, Cyan);
   EditField(text, kColumn, kRow, lastKey);
   EXPECT_EQ(text, "HiXCD");
   EXPECT_EQ(HeadlessRowText(kRow).substr(kColumn - 1, 5), "HiXCD");
@@ -134,7 +134,7 @@ TEST_F(WidgetTest, EditFieldDrawsTheTextInTheTextColours) {
 
 TEST_F(WidgetTest, EditFieldEnteredWithF10ReturnsAtOnce) {
   ScriptCodes({'x', KeyEnter});
-  PutText(kColumn, kRow, 7, 0, "-----");
+  PutText(kColumn, kRow, LightGrey, Black, "-----");
   std::string text = "ABCDE";
   uint8_t lastKey = KeyF10;
   SetCursorShape('F');

@@ -59,7 +59,7 @@ int HighlightedRow(int rows) {
 }
 
 void FillScreen() {
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
 }
 
 using PickListTest = WidgetTest;

@@ -28,11 +28,11 @@ PopupMenuSpec MainMenu(const std::vector<std::string>& items) {
   spec.boxLeft = 0;
   spec.boxTop = 10;
   spec.frameStyle = 7;
-  spec.headingColour = 15;
-  spec.highlightBackground = 4;
-  spec.itemColour = 0;
-  spec.menuBackground = 3;
-  spec.frameColour = 1;
+  spec.headingColour = White;
+  spec.highlightBackground = Red;
+  spec.itemColour = Black;
+  spec.menuBackground = Cyan;
+  spec.frameColour = Blue;
   spec.margin = 3;
   spec.escapeAllowed = false;
   return spec;
@@ -50,7 +50,7 @@ std::vector<std::string> Numbered(int count) {
 
 // Fills the screen with a pattern that no menu draws.
 void FillScreen() {
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
 }
 
 std::string Cells(int column, int row, int length) {

@@ -28,7 +28,7 @@ inline void StartHeadlessScreen(bool withMouse = false) {
   InitInput();
   InitWindows();
   SetTextWindow(1, 1, 80, 25);
-  SetColors(7, 0);
+  SetColors(LightGrey, Black);
   scriptedMouseCell = ScriptedMouseCell{};
 }
 

@@ -30,7 +30,7 @@ int main() {
   InitScreen();
   InitInput();
   InitWindows();
-  PutText(1, 1, 15, 1, "exitprobe ready");
+  PutText(1, 1, White, Blue, "exitprobe ready");
   SetCursorShape('O');
   for (;;) {
     PollInput(-1);
