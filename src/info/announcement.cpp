@@ -13,7 +13,7 @@
 void ShowAnnouncement() {
   TitledScreen(" FREE  DEMO  PROGRAMS ", 2, 1);
   DrawBottomLine();
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (int row = kPageFirstRow; row <= kPageLastRow; ++row) {
     const std::string text = AnnouncementRow(row);
     if (!text.empty()) PutText(3, row, White, Blue, text);
@@ -26,7 +26,7 @@ void ShowAnnouncement() {
       ReportPrinterNotReady();
     }
   }
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
 }
 
 void ReportPrinterNotReady() {

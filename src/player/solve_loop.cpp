@@ -42,7 +42,7 @@ void SolvePuzzle(uint8_t n) {
 
   uint8_t code = 0;
   do {
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     DrawStatusLine(practice);
     code = ReadKeyCode();
     KeyEntry* entry = position >= 1 ? &currentRecord.keys[position - 1] : nullptr;

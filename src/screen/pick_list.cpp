@@ -28,21 +28,21 @@ void DrawPickHelp() {
 // way out (Enter, Esc, either button) answers 0.
 uint8_t RunEmptyList(const std::string& title, int left, int right) {
   DrawTitledFrame(left, 5, right, 6, title, kListFrameAttr, doubleFrame);
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (;;) {
     const uint8_t code = ReadKeyCode();
     if (code == KeyEnter || code == MouseLeftButton || code == KeyEsc || code == MouseRightButton) {
       break;
     }
   }
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
   return 0;
 }
 
 }  // namespace
 
 void DrawPickRows(PickItem* items, int first, int visible, uint8_t width) {
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (int r = 1; r <= visible; ++r) {
     const PickItem& item = items[first + r - 1];
     if (item.highlighted == 1) {
@@ -70,7 +70,7 @@ uint8_t PickFromList(PickItem* items, const std::string& title, uint8_t width, u
   bool done = false;
   while (!done) {
     ClearTextWindow();
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     items[current].highlighted = 1;
     DrawPickRows(items, first, visible, width);
     items[current].highlighted = 0;
@@ -132,6 +132,6 @@ uint8_t PickFromList(PickItem* items, const std::string& title, uint8_t width, u
   }
 
   SetTextWindow(1, 1, 80, 25);
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
   return result;
 }

@@ -16,7 +16,7 @@ void MainMenuLoop() {
   for (;;) {
     // Keys typed during an action or the title sequence must not choose a menu item.
     FlushKeyboard();
-    int16_t outcome = 0;
+    MenuOutcome outcome = MenuOutcome::Chosen;
     RunPopupMenu(mainMenu, false, menuChoice, outcome);
     if (!RunMainMenuItem(menuChoice)) return;
     DrawMainScreen();

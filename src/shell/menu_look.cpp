@@ -4,7 +4,7 @@
 
 void SetMainMenuLook(PopupMenuSpec& spec) {
   spec.itemsPerRow = 1;
-  spec.prefixStyle = 3;
+  spec.prefixStyle = MenuPrefix::FunctionKeys;
   spec.boxLeft = 0;
   spec.boxTop = 10;
   spec.frameStyle = 7;

@@ -37,14 +37,14 @@ bool SkipsTitleScreens(int argc, char** argv) {
 
 void RunProgram(int argc, char** argv) {
   if (!SkipsTitleScreens(argc, argv)) {
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     ShowLogoScreen();
     ShowTitleAnimation();
-    SetCursorShape('N');
+    SetCursorShape(CursorShape::Underline);
   }
   MainMenuLoop();
   SetColors(LightGrey, Black);
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
   ClearTextWindow();
 }
 

@@ -137,7 +137,7 @@ TEST_F(WidgetTest, EditFieldEnteredWithF10ReturnsAtOnce) {
   PutText(kColumn, kRow, LightGrey, Black, "-----");
   std::string text = "ABCDE";
   uint8_t lastKey = KeyF10;
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   EditField(text, kColumn, kRow, lastKey);
   EXPECT_EQ(text, "ABCDE");
   EXPECT_EQ(lastKey, KeyF10);

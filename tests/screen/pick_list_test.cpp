@@ -210,7 +210,7 @@ TEST_F(PickListMouseTest, Answers) {
   };
   for (const Case& c : cases) {
     StartWidgetScreen(true);
-    SetCursorShape('F');
+    SetCursorShape(CursorShape::Block);
     std::vector<PickItem> items = Entries(30);
     EXPECT_EQ(RunPick(items, c.codes).result, c.result);
     EXPECT_EQ(videoCursorShape, CursorShape::Underline);

@@ -24,7 +24,7 @@ PopupMenuSpec MainMenu(const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) spec.items[i] = items[i];
   spec.itemCount = static_cast<int16_t>(items.size());
   spec.itemsPerRow = 1;
-  spec.prefixStyle = 3;
+  spec.prefixStyle = MenuPrefix::FunctionKeys;
   spec.boxLeft = 0;
   spec.boxTop = 10;
   spec.frameStyle = 7;
@@ -67,7 +67,7 @@ int MarkedRow(int column, int from, int to) {
 
 struct RunResult {
   int16_t choice;
-  int16_t outcome;
+  int16_t outcome;  // 0 chosen, 1 left (MenuOutcome); -1 while still running
   bool stillRunning;
 };
 
@@ -75,7 +75,9 @@ RunResult RunMenu(const PopupMenuSpec& spec, int16_t start, const std::vector<ui
                   bool restoreScreen = false) {
   ScriptCodes(codes);
   RunResult r{start, -1, false};
-  r.stillRunning = RunsOutOfScript([&] { RunPopupMenu(spec, restoreScreen, r.choice, r.outcome); });
+  MenuOutcome outcome = MenuOutcome::Chosen;
+  r.stillRunning = RunsOutOfScript([&] { RunPopupMenu(spec, restoreScreen, r.choice, outcome); });
+  if (!r.stillRunning) r.outcome = static_cast<int16_t>(outcome);
   return r;
 }
 
@@ -144,7 +146,7 @@ TEST_F(PopupMenuTest, ThreeItemMainMenuGeometry) {
 
 TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
   FillScreen();
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(HeadlessRowText(row));
 
@@ -157,7 +159,7 @@ TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
 
   StartWidgetScreen();
   FillScreen();
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   r = RunMenu(MainMenu(kFourItems), 1, {KeyDown, KeyEnter}, true);
   ASSERT_FALSE(r.stillRunning);
   EXPECT_EQ(r.choice, 2);
@@ -167,7 +169,7 @@ TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
 }
 
 TEST_F(PopupMenuTest, LeavesCursorShapeAndSetsDeadZone) {
-  SetCursorShape('H');
+  SetCursorShape(CursorShape::HalfBlock);
   EXPECT_EQ(horizontalDeadZone, 1);
   RunMenu(MainMenu(kFourItems), 1, {KeyEnter});
   EXPECT_EQ(videoCursorShape, CursorShape::HalfBlock);
@@ -244,16 +246,22 @@ TEST_F(PopupMenuMouseTest, MouseMovesWithoutWrapAndButtonsChooseOrLeave) {
 
 TEST_F(PopupMenuTest, PrefixCorrections) {
   struct Case {
-    uint8_t style;
+    MenuPrefix style;
     int count;
     int item;  // item whose text is checked
     std::string text;
   };
   const std::vector<Case> cases = {
-      {1, 9, 9, "9 Item 9"},    {1, 10, 1, "F1  Item 1"}, {1, 10, 10, "F10 Item 10"},
-      {3, 10, 9, "F9  Item 9"}, {3, 11, 1, "A Item 1"},   {3, 11, 11, "K Item 11"},
-      {2, 3, 3, "C Item 3"},    {0, 3, 2, "Item 2"},      {9, 3, 2, "Item 2"},
-      {2, 27, 23, "Item 23"},
+      {MenuPrefix::Numbers, 9, 9, "9 Item 9"},
+      {MenuPrefix::Numbers, 10, 1, "F1  Item 1"},
+      {MenuPrefix::Numbers, 10, 10, "F10 Item 10"},
+      {MenuPrefix::FunctionKeys, 10, 9, "F9  Item 9"},
+      {MenuPrefix::FunctionKeys, 11, 1, "A Item 1"},
+      {MenuPrefix::FunctionKeys, 11, 11, "K Item 11"},
+      {MenuPrefix::Letters, 3, 3, "C Item 3"},
+      {MenuPrefix::None, 3, 2, "Item 2"},
+      {static_cast<MenuPrefix>(9), 3, 2, "Item 2"},
+      {MenuPrefix::Letters, 27, 23, "Item 23"},
   };
   for (const Case& c : cases) {
     StartWidgetScreen();
@@ -274,16 +282,18 @@ TEST_F(PopupMenuTest, PrefixCorrections) {
 
 TEST_F(PopupMenuTest, LettersAndHotCapitalsChoose) {
   struct Case {
-    uint8_t style;
+    MenuPrefix style;
     int16_t start;
     uint8_t code;
     int16_t choice;
     int16_t outcome;
   };
   const std::vector<Case> cases = {
-      {2, 1, 'c', 3, 0},  {2, 1, 'C', 3, 0},    {2, 1, 'E', 1, -1}, {2, 1, '1', 1, -1},
-      {4, 2, 'a', 3, 0},  {4, 1, 'a', 1, 0},    {4, 4, 'A', 1, 0},  {4, 1, 'b', 2, 0},
-      {4, 1, 'x', 1, -1}, {4, 1, KeyF1, 1, -1},
+      {MenuPrefix::Letters, 1, 'c', 3, 0},     {MenuPrefix::Letters, 1, 'C', 3, 0},
+      {MenuPrefix::Letters, 1, 'E', 1, -1},    {MenuPrefix::Letters, 1, '1', 1, -1},
+      {MenuPrefix::HotCapital, 2, 'a', 3, 0},  {MenuPrefix::HotCapital, 1, 'a', 1, 0},
+      {MenuPrefix::HotCapital, 4, 'A', 1, 0},  {MenuPrefix::HotCapital, 1, 'b', 2, 0},
+      {MenuPrefix::HotCapital, 1, 'x', 1, -1}, {MenuPrefix::HotCapital, 1, KeyF1, 1, -1},
   };
   for (const Case& c : cases) {
     StartWidgetScreen();
@@ -311,7 +321,7 @@ TEST_F(PopupMenuTest, HotCapitalDrawnInHeadingColour) {
   spec.items[0] = "Open";
   spec.items[1] = "save As";
   spec.itemCount = 2;
-  spec.prefixStyle = 4;
+  spec.prefixStyle = MenuPrefix::HotCapital;
   spec.frameStyle = 1;
   spec.boxLeft = 10;
   spec.boxTop = 1;
@@ -342,7 +352,7 @@ TEST_F(PopupMenuTest, CallersSpecUnchangedAndRunsAlike) {
   for (int n = 0; n < 10; ++n) ten.items[n] = "x";
   ten.itemCount = 10;
   RunMenu(ten, 1, {KeyEnter});
-  EXPECT_EQ(ten.prefixStyle, 1);
+  EXPECT_EQ(ten.prefixStyle, MenuPrefix::Numbers);
   EXPECT_EQ(ten.items[9], "x");
 
   StartWidgetScreen();

@@ -143,18 +143,12 @@ TEST_F(TextWindowTest, WindowWritesAreRelativeAndCutAtTheRightEdge) {
 }
 
 TEST_F(TextWindowTest, CursorShapes) {
-  struct Case {
-    char letter;
-    CursorShape shape;
-  };
-  const std::vector<Case> cases = {
-      {'O', CursorShape::Hidden}, {'N', CursorShape::Underline}, {'f', CursorShape::Block},
-      {'Q', CursorShape::Block},  {'h', CursorShape::HalfBlock}, {'o', CursorShape::Hidden},
-      {'F', CursorShape::Block},  {'n', CursorShape::Underline}, {'H', CursorShape::HalfBlock},
-  };
-  for (const auto& c : cases) {
-    SetCursorShape(c.letter);
-    EXPECT_EQ(videoCursorShape, c.shape) << c.letter;
+  const std::vector<CursorShape> shapes = {CursorShape::Hidden, CursorShape::Underline,
+                                           CursorShape::Block, CursorShape::HalfBlock,
+                                           CursorShape::Hidden};
+  for (const CursorShape shape : shapes) {
+    SetCursorShape(shape);
+    EXPECT_EQ(videoCursorShape, shape) << static_cast<int>(shape);
   }
 }
 

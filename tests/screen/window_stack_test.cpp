@@ -27,7 +27,7 @@ TEST_F(WindowStackTest, ShadowedWindowCoversAndRestoresExactly) {
   FillPattern();
   videoCursorColumn = 33;
   videoCursorRow = 21;
-  SetCursorShape('H');
+  SetCursorShape(CursorShape::HalfBlock);
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
 
@@ -52,7 +52,7 @@ TEST_F(WindowStackTest, ShadowedWindowCoversAndRestoresExactly) {
   FillArea(9, 6, 70, 17, White, Red, 'Z');
   videoCursorColumn = 50;
   videoCursorRow = 8;
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   CloseWindow();
   EXPECT_TRUE(SameScreen(before));
   EXPECT_EQ(videoCursorColumn, 33);

@@ -31,7 +31,7 @@ int main() {
   InitInput();
   InitWindows();
   PutText(1, 1, White, Blue, "exitprobe ready");
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (;;) {
     PollInput(-1);
     while (!KeyQueueEmpty()) {
