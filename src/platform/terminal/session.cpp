@@ -31,6 +31,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/named_keys.h"
 #include "platform/terminal/terminal_state.h"
 
 TerminalSession terminal;
@@ -60,18 +61,52 @@ struct KeyCapability {
 // The key strings taken from the terminal description. Shifted forms of the higher function
 // keys (kf13 and up) are left out: terminals disagree on what they mean.
 const KeyCapability kKeyCapabilities[] = {
-    {"kf1", {0, 59}},    {"kf2", {0, 60}},    {"kf3", {0, 61}},    {"kf4", {0, 62}},
-    {"kf5", {0, 63}},    {"kf6", {0, 64}},    {"kf7", {0, 65}},    {"kf8", {0, 66}},
-    {"kf9", {0, 67}},    {"kf10", {0, 68}},   {"kf11", {0, 133}},  {"kf12", {0, 134}},
-    {"kcuu1", {0, 72}},  {"kcud1", {0, 80}},  {"kcub1", {0, 75}},  {"kcuf1", {0, 77}},
-    {"khome", {0, 71}},  {"kend", {0, 79}},   {"kpp", {0, 73}},    {"knp", {0, 81}},
-    {"kich1", {0, 82}},  {"kdch1", {0, 83}},  {"kcbt", {0, 15}},   {"kb2", {0, 76}},
-    {"kent", {13, 28}},  {"kLFT5", {0, 115}}, {"kRIT5", {0, 116}}, {"kHOM5", {0, 119}},
-    {"kEND5", {0, 117}}, {"kPRV5", {0, 132}}, {"kNXT5", {0, 118}}, {"kUP5", {0, 141}},
-    {"kDN5", {0, 145}},  {"kIC5", {0, 146}},  {"kDC5", {0, 147}},  {"kLFT3", {0, 155}},
-    {"kRIT3", {0, 157}}, {"kHOM3", {0, 151}}, {"kEND3", {0, 159}}, {"kPRV3", {0, 153}},
-    {"kNXT3", {0, 161}}, {"kUP3", {0, 152}},  {"kDN3", {0, 160}},  {"kIC3", {0, 162}},
-    {"kDC3", {0, 163}},
+    {"kf1", NamedKeyStroke(kF1)},
+    {"kf2", NamedKeyStroke(kF2)},
+    {"kf3", NamedKeyStroke(kF3)},
+    {"kf4", NamedKeyStroke(kF4)},
+    {"kf5", NamedKeyStroke(kF5)},
+    {"kf6", NamedKeyStroke(kF6)},
+    {"kf7", NamedKeyStroke(kF7)},
+    {"kf8", NamedKeyStroke(kF8)},
+    {"kf9", NamedKeyStroke(kF9)},
+    {"kf10", NamedKeyStroke(kF10)},
+    {"kf11", NamedKeyStroke(kF11)},
+    {"kf12", NamedKeyStroke(kF12)},
+    {"kcuu1", NamedKeyStroke(kUp)},
+    {"kcud1", NamedKeyStroke(kDown)},
+    {"kcub1", NamedKeyStroke(kLeft)},
+    {"kcuf1", NamedKeyStroke(kRight)},
+    {"khome", NamedKeyStroke(kHome)},
+    {"kend", NamedKeyStroke(kEnd)},
+    {"kpp", NamedKeyStroke(kPgUp)},
+    {"knp", NamedKeyStroke(kPgDn)},
+    {"kich1", NamedKeyStroke(kIns)},
+    {"kdch1", NamedKeyStroke(kDel)},
+    {"kcbt", NamedKeyStroke(kBackTab)},
+    {"kb2", NamedKeyStroke(kCentre)},
+    {"kent", PcKey{13, kScanEnter}},
+    // 5: with Ctrl, 3: with Alt.
+    {"kLFT5", NamedKeyStroke(kLeft, kModCtrl)},
+    {"kRIT5", NamedKeyStroke(kRight, kModCtrl)},
+    {"kHOM5", NamedKeyStroke(kHome, kModCtrl)},
+    {"kEND5", NamedKeyStroke(kEnd, kModCtrl)},
+    {"kPRV5", NamedKeyStroke(kPgUp, kModCtrl)},
+    {"kNXT5", NamedKeyStroke(kPgDn, kModCtrl)},
+    {"kUP5", NamedKeyStroke(kUp, kModCtrl)},
+    {"kDN5", NamedKeyStroke(kDown, kModCtrl)},
+    {"kIC5", NamedKeyStroke(kIns, kModCtrl)},
+    {"kDC5", NamedKeyStroke(kDel, kModCtrl)},
+    {"kLFT3", NamedKeyStroke(kLeft, kModAlt)},
+    {"kRIT3", NamedKeyStroke(kRight, kModAlt)},
+    {"kHOM3", NamedKeyStroke(kHome, kModAlt)},
+    {"kEND3", NamedKeyStroke(kEnd, kModAlt)},
+    {"kPRV3", NamedKeyStroke(kPgUp, kModAlt)},
+    {"kNXT3", NamedKeyStroke(kPgDn, kModAlt)},
+    {"kUP3", NamedKeyStroke(kUp, kModAlt)},
+    {"kDN3", NamedKeyStroke(kDown, kModAlt)},
+    {"kIC3", NamedKeyStroke(kIns, kModAlt)},
+    {"kDC3", NamedKeyStroke(kDel, kModAlt)},
 };
 
 int OpenTerminal() {
