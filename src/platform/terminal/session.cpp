@@ -33,14 +33,11 @@
 #include "platform/mouse.h"
 #include "platform/named_keys.h"
 #include "platform/terminal/terminal_state.h"
+#include "platform/terminal/write_all.h"
 
 TerminalSession terminal;
 
 namespace {
-
-SCREEN* ncursesScreen = nullptr;
-FILE* screenOut = nullptr;
-FILE* screenIn = nullptr;
 
 // Button presses, drags and any motion, reported with SGR coordinates; the decoder also reads
 // the older X10 form that a terminal without SGR support falls back to.
@@ -116,11 +113,6 @@ int OpenTerminal() {
   return -1;
 }
 
-[[noreturn]] void FailStart(const char* why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-  std::exit(1);
-}
-
 bool MouseWanted() {
   const char* setting = std::getenv("GLYPHO_MOUSE");
   if (setting != nullptr && std::strcmp(setting, "off") == 0) return false;
@@ -173,25 +165,21 @@ std::string RestoreBytes() {
 }  // namespace
 
 void WriteTerminal(const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(terminal.ttyFd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  int err = 0;
+  WriteAll(terminal.ttyFd, bytes.data(), bytes.size(), err);  // a terminal gone is not an error
 }
 
-void PlatformStart() {
-  if (terminal.started) return;
-  std::setlocale(LC_CTYPE, "");
-  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+namespace {
 
+// Takes the terminal and sets ncurses up on it. Returns why it cannot, for the one message that
+// ends the start; empty when the terminal is taken. Nothing is installed before TERM is known.
+std::string TakeTerminal() {
   terminal.ttyFd = OpenTerminal();
-  if (terminal.ttyFd < 0) FailStart("needs a terminal");
-  if (tcgetattr(terminal.ttyFd, &terminal.savedTermios) != 0) FailStart("needs a terminal");
+  if (terminal.ttyFd < 0 || tcgetattr(terminal.ttyFd, &terminal.savedTermios) != 0) {
+    return "needs a terminal";
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "TERM is not set";
 
   // A call of exit() anywhere gives the terminal back too.
   static bool endAtExit = std::atexit(PlatformEnd) == 0;
@@ -200,26 +188,41 @@ void PlatformStart() {
   InstallSignalHandlers();
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
 
-  screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
-  screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') FailStart("TERM is not set");
-  ncursesScreen =
-      screenOut != nullptr && screenIn != nullptr ? newterm(type, screenOut, screenIn) : nullptr;
-  if (ncursesScreen == nullptr) {
-    RemoveSignalHandlers();
-    std::fprintf(stderr, "%s: unknown terminal type \"%s\"\n", program_invocation_short_name, type);
-    std::exit(1);
+  terminal.screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
+  terminal.screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
+  if (terminal.screenOut != nullptr && terminal.screenIn != nullptr) {
+    terminal.ncursesScreen = newterm(type, terminal.screenOut, terminal.screenIn);
   }
-  set_term(ncursesScreen);
+  if (terminal.ncursesScreen == nullptr) {
+    return std::string("unknown terminal type \"") + type + "\"";
+  }
+  set_term(terminal.ncursesScreen);
+  // A terminal that cannot place the cursor cannot show a full-screen program.
   if (Capability("cup").empty()) {
-    // A terminal that cannot place the cursor cannot show a full-screen program.
-    endwin();
-    RemoveSignalHandlers();
-    std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor\n",
-                 program_invocation_short_name, type);
-    std::exit(1);
+    return std::string("the terminal type \"") + type + "\" cannot place the cursor";
   }
+  return std::string();
+}
+
+// Gives back everything the session holds, whatever part of the start got done: the screen
+// library, its streams, the terminal's modes as they were at start (when `restoreModes`), the
+// signal handlers and the terminal's descriptor.
+void ReleaseTerminal(bool restoreModes) {
+  if (terminal.ncursesScreen != nullptr) {
+    endwin();
+    delscreen(terminal.ncursesScreen);
+  }
+  if (terminal.screenOut != nullptr) std::fclose(terminal.screenOut);
+  if (terminal.screenIn != nullptr) std::fclose(terminal.screenIn);
+  terminal.ncursesScreen = nullptr;
+  terminal.screenOut = terminal.screenIn = nullptr;
+  if (restoreModes) tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  RemoveSignalHandlers();
+  if (terminal.ttyFd >= 0) close(terminal.ttyFd);
+  terminal.ttyFd = -1;
+}
+
+void SetScreenModes() {
   raw();
   noecho();
   nonl();
@@ -228,18 +231,19 @@ void PlatformStart() {
   typeahead(-1);  // draw every frame whole, even while keys are arriving
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  terminal.started = true;
+}
 
+ColourMode ChooseColourMode() {
   const char* noColour = std::getenv("NO_COLOR");
   bool coloursWanted = noColour == nullptr || *noColour == '\0';
-  terminal.colourMode = ColourMode::Monochrome;
   if (coloursWanted && has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-      terminal.colourMode = ColourMode::Colour16;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      terminal.colourMode = ColourMode::Colour8;
-    }
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) return ColourMode::Colour16;
+    if (COLORS >= 8 && COLOR_PAIRS >= 64) return ColourMode::Colour8;
   }
+  return ColourMode::Monochrome;
+}
+
+void LearnCapabilities() {
   terminal.lineDrawing = terminal.utf8 ? std::string() : LineDrawingLetters();
   std::string style = Capability("Ss");
   terminal.cursorUnderline = style.empty() ? std::string() : tiparm(style.c_str(), 3);
@@ -248,6 +252,24 @@ void PlatformStart() {
   if (!style.empty() && terminal.cursorStyleReset.empty()) terminal.cursorStyleReset = "\x1b[0 q";
   terminal.bellBytes = Capability("bel");
   LearnKeys();
+}
+
+}  // namespace
+
+void PlatformStart() {
+  if (terminal.started) return;
+  std::setlocale(LC_CTYPE, "");
+  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  if (const std::string failure = TakeTerminal(); !failure.empty()) {
+    ReleaseTerminal(false);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
+    std::exit(1);
+  }
+  SetScreenModes();
+  terminal.started = true;
+  terminal.colourMode = ChooseColourMode();
+  LearnCapabilities();
 
   KeyQueueClear();
   MouseDriverClearState();
@@ -269,15 +291,6 @@ void PlatformEnd() {
   off += terminal.cursorStyleReset;
   WriteTerminal(off);
   terminal.mouseEnabled = false;
-  endwin();
-  delscreen(ncursesScreen);
-  ncursesScreen = nullptr;
-  std::fclose(screenOut);
-  std::fclose(screenIn);
-  screenOut = screenIn = nullptr;
-  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
-  RemoveSignalHandlers();
-  close(terminal.ttyFd);
-  terminal.ttyFd = -1;
+  ReleaseTerminal(true);
   MouseSetPresent(false);
 }

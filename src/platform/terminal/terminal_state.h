@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/input_decode.h"
@@ -16,9 +17,14 @@ enum class ColourMode : uint8_t {
   Colour16,    // 16 colours and 128 pairs
 };
 
+struct screen;  // the screen library's SCREEN
+
 struct TerminalSession {
   bool started = false;
-  int ttyFd = -1;          // the terminal we draw on and read from
+  int ttyFd = -1;                   // the terminal we draw on and read from
+  screen* ncursesScreen = nullptr;  // the screen library's state for it
+  FILE* screenOut = nullptr;        // the screen library's streams on the terminal
+  FILE* screenIn = nullptr;
   termios savedTermios{};  // the modes to give back at the end
   ColourMode colourMode = ColourMode::Monochrome;
   bool utf8 = false;             // the locale can show every glyph
