@@ -23,14 +23,14 @@ int windowCount = 0;
 // Windows opened while the stack was full: they are drawn but nothing is saved for them, and
 // the CloseWindow that pairs with each one restores nothing, so the pairs above stay matched.
 int overflowCount = 0;
-int shadowColour = 8;
+int shadowColour = DarkGrey;
 }  // namespace
 
 void ResetWindowStack() {
   for (SavedWindow& w : windowStack) w.cells.clear();
   windowCount = 0;
   overflowCount = 0;
-  shadowColour = 8;
+  shadowColour = DarkGrey;
 }
 
 int OpenWindowCount() {
