@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -175,10 +176,8 @@ int Leftovers() {
 
 TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
   const std::string fixtures = GLYPHO_FIXTURES_DIR;
-  const std::filesystem::path home = std::filesystem::current_path();
-  std::string dir = (std::filesystem::temp_directory_path() / "glypho-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  std::filesystem::current_path(dir);
+  ScopedTempDir dir;
+  ASSERT_FALSE(dir.path().empty());
   for (const char* copy : {"REFERENCE.GLP:P.GLP", "REFERENCE.gsr:R.gsr"}) {
     const std::string spec = copy;
     const std::string from = fixtures + "/" + spec.substr(0, spec.find(':'));
@@ -218,8 +217,6 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
   std::cout << "[ figures  ] kill runs: " << kRuns << ", files damaged: " << damaged
             << ", copies left behind at the end: " << leftovers << "\n";
   EXPECT_EQ(damaged, 0);
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

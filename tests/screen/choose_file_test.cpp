@@ -35,7 +35,7 @@ struct Chosen {
 };
 
 Chosen Choose(const std::string& pattern, const std::vector<uint8_t>& codes) {
-  ScriptCodes(codes);
+  ScriptCodesAsMouseActions(codes);
   Chosen chosen{"<none>", false};
   chosen.stillRunning = RunsOutOfScript([&] { chosen.name = ChooseFile(pattern); });
   return chosen;
@@ -82,12 +82,12 @@ TEST_F(ChooseFileTest, OffersOrdinaryFilesThatReopen) {
   EXPECT_EQ(HeadlessCharAt(46, 9), 188);
   EXPECT_EQ(HeadlessRowText(5).substr(37, 5), "Files");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   chosen = Choose("*.GLP", {KeyDown, KeyEnter});
   EXPECT_FALSE(chosen.stillRunning);
   EXPECT_EQ(chosen.name, order[1]);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   EXPECT_EQ(Choose("*.glp", {KeyEsc}).name, "");
 }
 
@@ -104,7 +104,7 @@ TEST_F(ChooseFileTest, NothingToOfferSaysSoAndAnswersEmpty) {
   ASSERT_TRUE(chosen.stillRunning);
   EXPECT_NE(HeadlessRowText(6).find("No file can be offered"), std::string::npos);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   FillArea(1, 1, 80, 25, Green, Magenta, '.');
   chosen = Choose("*.GLP", {'x'});
   EXPECT_FALSE(chosen.stillRunning);
@@ -125,7 +125,7 @@ TEST_F(ChooseFileTest, KeepsTheFirst200NamesInDirectoryOrder) {
 
   Chosen chosen = Choose("*.GLP", {KeyEnd, KeyEnter});
   EXPECT_EQ(chosen.name, order[199]);
-  StartWidgetScreen();
+  StartHeadlessScreen();
   chosen = Choose("*.GLP", {KeyEnd, KeyUp, KeyEnter});
   EXPECT_EQ(chosen.name, order[198]);
 }

@@ -41,7 +41,7 @@ TEST_F(FramedWindowTest, TitledScreen) {
   };
   const std::vector<Case> cases = {{1, 1, 23}, {1, 2, 23}, {0, 2, 24}, {2, 1, 24}};
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     FillArea(1, 1, 80, 25, Green, Magenta, '.');
     TitledScreen(" Title ", c.bottomMode, c.shade);
     EXPECT_EQ(HeadlessCharAt(1, 1), 201);

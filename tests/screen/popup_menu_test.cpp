@@ -53,10 +53,6 @@ void FillScreen() {
   FillArea(1, 1, 80, 25, Green, Magenta, '.');
 }
 
-std::string Cells(int column, int row, int length) {
-  return HeadlessRowText(row).substr(column - 1, length);
-}
-
 // The row of the marked item between rows from and to in the marker column, or 0.
 int MarkedRow(int column, int from, int to) {
   for (int row = from; row <= to; ++row) {
@@ -73,7 +69,7 @@ struct RunResult {
 
 RunResult RunMenu(const PopupMenuSpec& spec, int16_t start, const std::vector<uint8_t>& codes,
                   bool restoreScreen = false) {
-  ScriptCodes(codes);
+  ScriptCodesAsMouseActions(codes);
   RunResult r{start, -1, false};
   MenuOutcome outcome = MenuOutcome::Chosen;
   r.stillRunning = RunsOutOfScript([&] { RunPopupMenu(spec, restoreScreen, r.choice, outcome); });
@@ -113,17 +109,17 @@ TEST_F(PopupMenuTest, FourItemMainMenuGeometry) {
   EXPECT_EQ(HeadlessCharAt(23, 21), '.');
 
   // Headings centred on rows 11 and 12 in white; row 13 blank.
-  EXPECT_EQ(Cells(25, 11, 30), "         G L Y P H O          ");
-  EXPECT_EQ(Cells(25, 12, 30), "         Version 1.0          ");
+  EXPECT_EQ(CellText(25, 11, 30), "         G L Y P H O          ");
+  EXPECT_EQ(CellText(25, 12, 30), "         Version 1.0          ");
   EXPECT_EQ(HeadlessAttrAt(34, 11), 16 * 3 + 15);
-  EXPECT_EQ(Cells(25, 13, 30), std::string(30, ' '));
+  EXPECT_EQ(CellText(25, 13, 30), std::string(30, ' '));
 
   // Items on rows 14-17 from column 29, padded to 21 columns; markers in column 28.
-  EXPECT_EQ(Cells(28, 14, 23), std::string(1, kMarker) + "F1 Create Glyphograms ");
-  EXPECT_EQ(Cells(28, 15, 23), " F2 Play GLYPHO        ");
-  EXPECT_EQ(Cells(28, 16, 23), " F3 Announcement       ");
-  EXPECT_EQ(Cells(28, 17, 23), " F4 Quit               ");
-  EXPECT_EQ(Cells(25, 18, 30), std::string(30, ' '));
+  EXPECT_EQ(CellText(28, 14, 23), std::string(1, kMarker) + "F1 Create Glyphograms ");
+  EXPECT_EQ(CellText(28, 15, 23), " F2 Play GLYPHO        ");
+  EXPECT_EQ(CellText(28, 16, 23), " F3 Announcement       ");
+  EXPECT_EQ(CellText(28, 17, 23), " F4 Quit               ");
+  EXPECT_EQ(CellText(25, 18, 30), std::string(30, ' '));
   EXPECT_EQ(HeadlessAttrAt(28, 14), 16 * 4 + 1);
   EXPECT_EQ(HeadlessAttrAt(29, 14), 16 * 4 + 15);
   EXPECT_EQ(HeadlessAttrAt(49, 14), 16 * 4 + 15);
@@ -141,7 +137,7 @@ TEST_F(PopupMenuTest, ThreeItemMainMenuGeometry) {
   EXPECT_EQ(HeadlessCharAt(26, 10), '.');
   EXPECT_EQ(HeadlessAttrAt(26, 19), 0);
   EXPECT_EQ(HeadlessCharAt(53, 11), '.');
-  EXPECT_EQ(Cells(31, 15, 17), std::string(1, kMarker) + "F2 Announcement ");
+  EXPECT_EQ(CellText(31, 15, 17), std::string(1, kMarker) + "F2 Announcement ");
 }
 
 TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
@@ -157,7 +153,7 @@ TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
   EXPECT_EQ(MarkedRow(28, 14, 17), 15);
   EXPECT_EQ(videoCursorShape, CursorShape::Hidden);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   FillScreen();
   SetCursorShape(CursorShape::Block);
   r = RunMenu(MainMenu(kFourItems), 1, {KeyDown, KeyEnter}, true);
@@ -222,7 +218,7 @@ TEST_F(PopupMenuTest, KeyLoop) {
       {"a start choice of 0 is the first", false, 0, {KeyEnter}, 1, 0},
   };
   for (const KeyCase& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     CheckKeyCase(c);
   }
 }
@@ -239,7 +235,7 @@ TEST_F(PopupMenuMouseTest, MouseMovesWithoutWrapAndButtonsChooseOrLeave) {
       {"right button with escape leaves", true, 2, {MouseRightButton}, 2, 1},
   };
   for (const KeyCase& c : cases) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     CheckKeyCase(c);
   }
 }
@@ -264,7 +260,7 @@ TEST_F(PopupMenuTest, PrefixCorrections) {
       {MenuPrefix::Letters, 27, 23, "Item 23"},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     PopupMenuSpec spec;
     SetMenuDefaults(spec);
     for (int n = 1; n <= c.count; ++n) spec.items[n - 1] = "Item " + std::to_string(n);
@@ -296,7 +292,7 @@ TEST_F(PopupMenuTest, LettersAndHotCapitalsChoose) {
       {MenuPrefix::HotCapital, 1, 'x', 1, -1}, {MenuPrefix::HotCapital, 1, KeyF1, 1, -1},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     PopupMenuSpec spec;
     SetMenuDefaults(spec);
     const std::vector<std::string> items = {"Apple", "Banana", "Avocado", "cherry"};
@@ -327,7 +323,7 @@ TEST_F(PopupMenuTest, HotCapitalDrawnInHeadingColour) {
   spec.boxTop = 1;
   RunMenu(spec, 1, {});
   // Item 2 on row 3 from column 10 + 5 + 2; its first capital is the A at offset 5.
-  EXPECT_EQ(Cells(17, 3, 7), "save As");
+  EXPECT_EQ(CellText(17, 3, 7), "save As");
   EXPECT_EQ(HeadlessAttrAt(22, 3), 16 * 1 + 15);
   EXPECT_EQ(HeadlessAttrAt(17, 3), 16 * 1 + 7);
   EXPECT_EQ(HeadlessAttrAt(23, 3), 16 * 1 + 7);
@@ -355,7 +351,7 @@ TEST_F(PopupMenuTest, CallersSpecUnchangedAndRunsAlike) {
   EXPECT_EQ(ten.prefixStyle, MenuPrefix::Numbers);
   EXPECT_EQ(ten.items[9], "x");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   RunMenu(spec, 1, {KeyEnter});
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(HeadlessRowText(row), first[row - 1]) << row;
 }
@@ -376,7 +372,7 @@ TEST_F(PopupMenuTest, TallMenuKeepsTheItemsThatFit) {
   EXPECT_NE(HeadlessRowText(24).find("Item 23"), std::string::npos);
   EXPECT_EQ(HeadlessRowText(25).find("Item 24"), std::string::npos);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   r = RunMenu(spec, 1, {KeyUp, KeyEnter});
   EXPECT_EQ(r.choice, 23);
 }
@@ -408,30 +404,30 @@ TEST_F(PopupMenuTest, HalfBlockFrameAndPlainFrame) {
   for (int column = 10; column <= 27; ++column) EXPECT_EQ(HeadlessCharAt(column, 3), 223);
   EXPECT_EQ(HeadlessCharAt(28, 3), '.');
   for (int column = 10; column <= 27; ++column) EXPECT_EQ(HeadlessCharAt(column, 6), 196);
-  EXPECT_EQ(Cells(16, 4, 5), "Title");
-  EXPECT_EQ(Cells(17, 5, 3), "Sub");
+  EXPECT_EQ(CellText(16, 4, 5), "Title");
+  EXPECT_EQ(CellText(17, 5, 3), "Sub");
   EXPECT_EQ(HeadlessCharAt(16, 8), kMarker);
-  EXPECT_EQ(Cells(17, 8, 5), "1 One");
-  EXPECT_EQ(Cells(17, 9, 5), "2 Two");
-  EXPECT_EQ(HeadlessCharAt(10, 8), ' ');               // no side lines
-  EXPECT_EQ(Cells(10, 10, 18), std::string(18, ' '));  // bottom row of the box
-  EXPECT_EQ(HeadlessAttrAt(9, 11), 0);                 // shadow
+  EXPECT_EQ(CellText(17, 8, 5), "1 One");
+  EXPECT_EQ(CellText(17, 9, 5), "2 Two");
+  EXPECT_EQ(HeadlessCharAt(10, 8), ' ');                  // no side lines
+  EXPECT_EQ(CellText(10, 10, 18), std::string(18, ' '));  // bottom row of the box
+  EXPECT_EQ(HeadlessAttrAt(9, 11), 0);                    // shadow
   EXPECT_EQ(HeadlessCharAt(9, 12), '.');
   EXPECT_EQ(HeadlessCharAt(20, 11), ' ');
   EXPECT_EQ(HeadlessCharAt(27, 11), '.');
 
   // Frame style 0, one heading: no frame, the heading on the top row, items just below the
   // blank row, text from boxLeft + margin + 1.
-  StartWidgetScreen();
+  StartHeadlessScreen();
   FillScreen();
   spec.frameStyle = 0;
   spec.subtitle.clear();
   RunMenu(spec, 2, {});
-  EXPECT_EQ(Cells(16, 3, 5), "Title");
-  EXPECT_EQ(Cells(10, 4, 16), std::string(16, ' '));
-  EXPECT_EQ(Cells(15, 5, 7), " 1 One ");
+  EXPECT_EQ(CellText(16, 3, 5), "Title");
+  EXPECT_EQ(CellText(10, 4, 16), std::string(16, ' '));
+  EXPECT_EQ(CellText(15, 5, 7), " 1 One ");
   EXPECT_EQ(HeadlessCharAt(15, 6), kMarker);
-  EXPECT_EQ(Cells(10, 7, 16), std::string(16, ' '));
+  EXPECT_EQ(CellText(10, 7, 16), std::string(16, ' '));
   EXPECT_EQ(HeadlessCharAt(10, 8), '.');
 }
 

@@ -25,7 +25,7 @@ TEST_F(TimedWaitTest, MakesOneFewerPauseThanTenthsOfASecond) {
       {199, 0},      {150, 0},     {0, 0},         {-500, 0},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     TimedWait(c.ms);
     EXPECT_EQ(HeadlessNowMs(), c.waited) << c.ms;
   }
@@ -49,7 +49,7 @@ TEST_F(TimedWaitMouseTest, KeyOrRightButtonEndsItAfterThePauseInProgress) {
       {"key in a very long wait", 4000000, true, -1, 1250, 1300},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     if (c.key) HeadlessScriptKeyAt(c.at, PcKey{'k', 0x25});
     if (c.button >= 0) {
       HeadlessScriptMouseAt(c.at, MouseReport{MouseReportKind::Press, c.button, 40, 13});
