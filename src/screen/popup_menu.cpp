@@ -206,6 +206,49 @@ int DirectChoice(const MenuLayout& m, uint8_t code, int highlighted) {
   return n <= count ? n : 0;
 }
 
+// What one key code does: the item highlighted after it, and whether it ends the menu, how.
+struct MenuStep {
+  int to;
+  bool ends;
+  MenuOutcome outcome;
+};
+
+MenuStep MenuKey(const MenuLayout& m, uint8_t code, int current) {
+  const int count = m.count;
+  const MenuStep stay{current, false, MenuOutcome::Chosen};
+  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
+  switch (code) {
+    case KeyDown:
+    case KeyRight:
+    case KeySpace:
+      return MenuStep{current == count ? 1 : current + 1, false, MenuOutcome::Chosen};
+    case KeyUp:
+    case KeyLeft:
+      return MenuStep{current == 1 ? count : current - 1, false, MenuOutcome::Chosen};
+    case MouseDown:
+      return current < count ? MenuStep{current + 1, false, MenuOutcome::Chosen} : stay;
+    case MouseUp:
+    case MouseLeft:
+      return current > 1 ? MenuStep{current - 1, false, MenuOutcome::Chosen} : stay;
+    case KeyHome:
+      return MenuStep{1, false, MenuOutcome::Chosen};
+    case KeyEnd:
+      return MenuStep{count, false, MenuOutcome::Chosen};
+    case KeyEnter:
+    case MouseLeftButton:
+      return MenuStep{current, true, MenuOutcome::Chosen};
+    case KeyEsc:
+    case MouseRightButton:
+      if (m.spec.escapeAllowed) return MenuStep{current, true, MenuOutcome::Left};
+      return MenuStep{count, false, MenuOutcome::Chosen};
+    default:
+      if (const int n = DirectChoice(m, code, current); n > 0) {
+        return MenuStep{n, true, MenuOutcome::Chosen};
+      }
+      return stay;
+  }
+}
+
 }  // namespace
 
 void SetMenuDefaults(PopupMenuSpec& spec) {
@@ -254,54 +297,12 @@ void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice
     DrawItemHighlighted(layout, current);
   };
 
-  bool done = false;
-  while (!done) {
-    uint8_t code = ReadKeyCode();
-    if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
-    switch (code) {
-      case KeyDown:
-      case KeyRight:
-      case KeySpace:
-        moveTo(current == count ? 1 : current + 1);
-        break;
-      case KeyUp:
-      case KeyLeft:
-        moveTo(current == 1 ? count : current - 1);
-        break;
-      case MouseDown:
-        if (current < count) moveTo(current + 1);
-        break;
-      case MouseUp:
-      case MouseLeft:
-        if (current > 1) moveTo(current - 1);
-        break;
-      case KeyHome:
-        moveTo(1);
-        break;
-      case KeyEnd:
-        moveTo(count);
-        break;
-      case KeyEnter:
-      case MouseLeftButton:
-        outcome = MenuOutcome::Chosen;
-        done = true;
-        break;
-      case KeyEsc:
-      case MouseRightButton:
-        if (layout.spec.escapeAllowed) {
-          outcome = MenuOutcome::Left;
-          done = true;
-        } else {
-          moveTo(count);
-        }
-        break;
-      default:
-        if (const int n = DirectChoice(layout, code, current); n > 0) {
-          moveTo(n);
-          outcome = MenuOutcome::Chosen;
-          done = true;
-        }
-        break;
+  for (;;) {
+    const MenuStep step = MenuKey(layout, ReadKeyCode(), current);
+    moveTo(step.to);
+    if (step.ends) {
+      outcome = step.outcome;
+      break;
     }
   }
   choice = static_cast<int16_t>(current);
