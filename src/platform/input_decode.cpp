@@ -14,32 +14,6 @@ namespace {
 constexpr uint8_t kEsc = 0x1B;
 constexpr size_t kMaxSequence = 256;  // longer "sequences" are noise and are dropped
 
-// --- Scan codes of the US keyboard layout, for the keys that type a character.
-
-struct ScanRow {
-  uint8_t firstScan;
-  const char* plain;
-  const char* shifted;
-};
-
-const ScanRow kScanRows[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
-
-uint8_t ScanOfChar(uint8_t ch) {
-  if (ch == ' ') return kScanSpace;
-  for (const ScanRow& row : kScanRows) {
-    for (int i = 0; row.plain[i] != '\0'; ++i) {
-      if (row.plain[i] == ch || row.shifted[i] == ch)
-        return static_cast<uint8_t>(row.firstScan + i);
-    }
-  }
-  return 0;
-}
-
 // --- One step of decoding.
 
 enum class Outcome { NeedMore, Done };

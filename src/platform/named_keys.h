@@ -1,6 +1,6 @@
 // The PC keyboard's scan codes, each written once: the extended keys by name with the scan code
-// each gives alone and with Shift, Ctrl or Alt, and the character keys that the input decoders
-// name. Shared by the decoder and the terminal's key strings.
+// each gives alone and with Shift, Ctrl or Alt, the character keys of the US layout, and the few
+// of them that have a name of their own. Shared by every platform's input.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ constexpr uint8_t kScanAlt1 = 120;  // Alt+1 .. Alt+9 are 120 .. 128
 constexpr uint8_t kScanAlt0 = 129;
 constexpr uint8_t kScanAltMinus = 130;
 constexpr uint8_t kScanAltEquals = 131;
+
+// The scan code of the US layout's key that types `ch` (with or without Shift); 0 when none does.
+uint8_t ScanOfChar(uint8_t ch);
 
 enum NamedKey : uint8_t {
   kHome,
