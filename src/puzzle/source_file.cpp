@@ -51,7 +51,7 @@ void WriteWorkRecordSafely(RecordFile& file) {
 
 }  // namespace
 
-void OpenSourceFile(const std::string& name) {
+bool OpenSourceFile(const std::string& name) {
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
   if (FindExistingName(name).empty()) {
     // Made under the temporary name and renamed when whole, so that no empty or partial source
@@ -62,7 +62,9 @@ void OpenSourceFile(const std::string& name) {
     CloseRecordFile(sourceFile);
     AssignRecordFile(sourceFile, name, kSourceRecordSize);
   }
+  if (!HoldFileForProgram(name)) return false;
   OpenRecordFile(sourceFile);
+  return true;
 }
 
 void ReadSource(int n) {
@@ -81,7 +83,8 @@ int CountSources() {
 }
 
 void CloseSourceFile() {
-  CloseRecordFile(sourceFile);
+  if (RecordFileIsOpen(sourceFile)) CloseRecordFile(sourceFile);
+  ReleaseHeldFile();
 }
 
 void CompactSourceFile(const std::string& name) {
@@ -100,6 +103,7 @@ void CompactSourceFile(const std::string& name) {
     // Only the header would be left: the source file goes, then its puzzle file, so that each
     // is whole until it is gone.
     CloseRecordFile(sourceFile);
+    ReleaseHeldFile();
     EraseFile(name);
     std::string puzzleName = PuzzleNameFor(name);
     if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);

@@ -1,7 +1,9 @@
 // End-to-end: the write paths killed at random moments. writeloop saves positions, appends,
 // rewrites and marks Glyphograms, compacts and rebuilds, without end; it is killed with SIGKILL
-// many times over the same files, and after every kill each file must be whole: a size of whole
-// records, and every record one that the program could have written, before or after its write.
+// many times over the same files, and after every kill, once the next program has opened them
+// (playing back or dropping a journal the kill left), each file must be whole: whole records
+// (an append cut short leaves only stray bytes after them, which no count includes), and every
+// record one that the program could have written, before or after its write.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -115,7 +117,8 @@ class Checker {
     if (Exists("Q.gsr")) {
       sawSource_ = true;
       const Bytes q = ReadFile("Q.gsr");
-      if (q.size() % kSource != 0 || q.empty()) {
+      if (q.size() % kSource != 0) ++strayTails_;
+      if (q.size() < kSource) {
         fail("Q.gsr", "size " + std::to_string(q.size()));
       } else {
         const Bytes header = Slice(q, 0, kSource);
@@ -161,14 +164,38 @@ class Checker {
   Bytes gsr_;
   bool sawSource_ = false;
   bool sawPuzzle_ = false;
+
+ public:
+  int strayTails_ = 0;  // kills that cut an append short
 };
+
+// Journals beside the files, before the next program opened them.
+int Journals() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() == ".jnl") ++count;
+  }
+  return count;
+}
+
+// Runs writeloop to its end with `argument`; its exit status.
+int RunToEnd(const std::string& program, const char* argument) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(program.c_str(), "writeloop", argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
 
 // Copies of files the write paths leave when killed between making and renaming them.
 int Leftovers() {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    if (name.front() == '.' || name == "Q.TMP") ++count;
+    if (name.front() == '.') ++count;
   }
   return count;
 }
@@ -194,9 +221,10 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
   std::uniform_int_distribution<int> delayUs(0, 25000);
   const std::string program = BinaryPath("writeloop");
   Checker checker(fixtures);
-  constexpr int kRuns = 200;
+  constexpr int kRuns = 400;
   int damaged = 0;
   int leftovers = 0;
+  int journals = 0;
   for (int run = 0; run < kRuns; ++run) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -209,6 +237,9 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writeloop ended by itself, status " << status;
+    journals += Journals();
+    ASSERT_EQ(RunToEnd(program, "open"), 0);
+    EXPECT_EQ(Journals(), 0) << "the open left a journal";
     for (const Damage& d : checker.Check()) {
       ADD_FAILURE() << "after kill " << run + 1 << ": " << d.file << ": " << d.what;
       ++damaged;
@@ -216,7 +247,9 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
     leftovers = Leftovers();
   }
   std::cout << "[ figures  ] kill runs: " << kRuns << ", files damaged: " << damaged
-            << ", copies left behind at the end: " << leftovers << "\n";
+            << ", journals played back or dropped: " << journals
+            << ", appends cut short: " << checker.strayTails_
+            << ", hidden files left behind at the end: " << leftovers << "\n";
   EXPECT_EQ(damaged, 0);
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
