@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string_view>
@@ -97,7 +98,11 @@ std::string TempPathIn(const std::string& directory) {
 
 void SweepLeftovers(const std::string& directory) {
   static std::set<std::string> swept;
-  if (!swept.insert(directory).second) return;
+  char* real = realpath(directory.c_str(), nullptr);
+  if (real == nullptr) return;
+  const bool first = swept.insert(real).second;
+  free(real);
+  if (!first) return;
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return;
   std::set<std::string> journalsInUse;
