@@ -113,6 +113,28 @@ void BM_InPlaceWriteSource(benchmark::State& state) {
   InPlaceWrite(state, "S", kSourceRecordSize);
 }
 
+// The least that any write through a journal file beside the data file costs, in bare system
+// calls: the journal made, written and flushed, the record written in place and flushed, the
+// journal removed. It shows how much of a save is the way of writing and how much the program.
+void BM_JournalFloor(benchmark::State& state) {
+  const std::string name = SizedName("P", state.range(0));
+  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + name);
+  std::vector<uint8_t> record(kPuzzleRecordSize + 36, 'x');
+  const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
+  if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
+    throw std::runtime_error("cannot read " + name);
+  for (auto _ : state) {
+    int journal = open(".floor.jnl", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 ||
+        fdatasync(journal) != 0 || close(journal) != 0 ||
+        pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
+        fdatasync(fd) != 0 || unlink(".floor.jnl") != 0)
+      throw std::runtime_error("the bare journaled write failed");
+  }
+  close(fd);
+}
+
 // F9 as the solving loop does it: the save (lock, check, journal, record, flush), then the file
 // closed and opened again.
 void BM_SavePuzzle(benchmark::State& state) {
@@ -183,6 +205,12 @@ void RecordSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_InPlaceWritePuzzle)->Apply(RecordSizes);
 BENCHMARK(BM_SavePuzzle)->Apply(RecordSizes);
+BENCHMARK(BM_JournalFloor)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.2)
+    ->Repetitions(5);
 BENCHMARK(BM_InPlaceWriteSource)->Apply(RecordSizes);
 BENCHMARK(BM_RewriteSource)->Apply(RecordSizes);
 BENCHMARK(BM_CpSource)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5);
@@ -259,6 +287,10 @@ void RunFileBenchmarks(int* argc, char** argv) {
     AddRatioRow(std::string("F9 save, ") + sizeLabels[i] + " records", "BM_SavePuzzle" + arg,
                 "write+fsync", "BM_InPlaceWritePuzzle" + arg, 2.0, "<= 2 x write + fsync");
   }
+  AddRatioRow("  F9, 1 000 records, beside a bare journaled write", "BM_SavePuzzle/1000",
+              "bare journal", "BM_JournalFloor/1000", 1.5, "<= 1.5 x the floor");
+  AddRatioRow("  the bare journaled write itself", "BM_JournalFloor/1000", "write+fsync",
+              "BM_InPlaceWritePuzzle/1000", 2.0, "<= 2 x write + fsync");
   AddRatioRow("  F9 at 1 000 000 records beside 1 000", "BM_SavePuzzle/1000000", "at 1 000",
               "BM_SavePuzzle/1000", 1.5, "flat in N (<= 1.5 x)");
   for (int i = 0; i < 3; ++i) {
