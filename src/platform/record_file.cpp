@@ -88,7 +88,9 @@ void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
   RequireRegularOrMissing(file.diskName);
   int fd;
   do {
-    fd = open(file.diskName.c_str(), flags | O_CLOEXEC, mode);
+    // O_NONBLOCK: something swapped in after the check above must not hold the open up; it
+    // changes nothing for a regular file.
+    fd = open(file.diskName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) Fail(errno, kErrAccessDenied);
   struct stat info {};
@@ -151,15 +153,19 @@ void CommitReplacement(RecordFile& file) {
   RequireRegularOrMissing(target);
   // The old file is locked while the new one takes its place, so that no record is being
   // written into it meanwhile; a file that another program holds is not replaced.
-  int oldFd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  int oldFd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (oldFd < 0 && errno != ENOENT) Fail(errno, kErrAccessDenied);
   bool keepHold = false;
   if (oldFd >= 0) {
     struct stat old {};
-    const bool held = heldFd >= 0 && fstat(oldFd, &old) == 0 && old.st_dev == heldDevice &&
-                      old.st_ino == heldInode;
+    if (fstat(oldFd, &old) != 0 || !S_ISREG(old.st_mode)) {
+      close(oldFd);
+      RunError(kErrAccessDenied);
+    }
+    const bool held = heldFd >= 0 && old.st_dev == heldDevice && old.st_ino == heldInode;
     if (!LockRecordsOf(oldFd, LockKind::Exclusive) || (!held && HoldTakenElsewhere(oldFd))) {
       close(oldFd);
+      if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
       RunError(kErrAccessDenied);
     }
     // This program's hold goes over to the new file before it takes the name.
@@ -169,6 +175,7 @@ void CommitReplacement(RecordFile& file) {
   if (rename(file.tempPath.c_str(), target.c_str()) != 0) {
     const int err = errno;
     if (oldFd >= 0) close(oldFd);
+    unlink(file.tempPath.c_str());
     Fail(err, kErrAccessDenied);
   }
   // A journal under this name belonged to the old file.
