@@ -333,6 +333,16 @@ void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {
   if (ownLock) UnlockRecords(file);
 }
 
+void AbandonReplacement(RecordFile& file) {
+  RequireOpen(file);
+  close(file.fd);
+  file.fd = -1;
+  file.locked = false;
+  if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
+  file.tempPath.clear();
+  file.replaceTarget.clear();
+}
+
 bool LockRecordsForWriting(RecordFile& file) {
   RequireOpen(file);
   if (file.locked) return true;

@@ -88,6 +88,10 @@ void RenameFile(const std::string& from, const std::string& to);
 void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
                       int recordSize);
 
+// Gives up a replacement begun with BeginReplaceFile: the new file is closed and removed, and the
+// target stays as it was.
+void AbandonReplacement(RecordFile& file);
+
 // --- Sharing a file with other programs.
 enum class FileAtPath { Same, Reopened, Missing };
 

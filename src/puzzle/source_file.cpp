@@ -29,7 +29,7 @@ void WriteWorkRecord(RecordFile& file) {
 
 // The compaction's passes read and write runs of records, so that a large file costs a few
 // system calls per run instead of one or two per record.
-constexpr int32_t kRunRecords = 64;
+constexpr int32_t kRunRecords = 1024;
 
 std::span<uint8_t, kSourceRecordSize> RecordIn(std::vector<uint8_t>& run, int32_t i) {
   return std::span<uint8_t, kSourceRecordSize>(run.data() + i * kSourceRecordSize,
@@ -88,48 +88,42 @@ void CloseSourceFile() {
 }
 
 void CompactSourceFile(const std::string& name) {
+  // One pass: the kept records, byte for byte as they are, go to the new file.
   const int32_t records = RecordCount(sourceFile);
-  int32_t kept = 0;
-  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
+  RecordFile keptFile;
+  BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
   SeekRecord(sourceFile, 0);
+  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
+  int32_t kept = 0;
   for (int32_t first = 0; first < records; first += kRunRecords) {
     const int32_t count = std::min(kRunRecords, records - first);
     ReadRun(sourceFile, run, count);
+    int32_t keptInRun = 0;
     for (int32_t i = 0; i < count; ++i) {
-      if (first + i == 0 || StoredDeletionMark(RecordIn(run, i)) == 0) ++kept;
+      if (first + i != 0 && StoredDeletionMark(RecordIn(run, i)) != 0) continue;
+      if (keptInRun != i) {
+        std::copy_n(run.data() + i * kSourceRecordSize, kSourceRecordSize,
+                    run.data() + keptInRun * kSourceRecordSize);
+      }
+      ++keptInRun;
     }
+    if (keptInRun > 0) {
+      WriteRecordRun(keptFile, std::span<const uint8_t>(
+                                   run.data(), static_cast<size_t>(keptInRun) * kSourceRecordSize));
+    }
+    kept += keptInRun;
   }
+  CloseRecordFile(sourceFile);
   if (kept <= 1) {
     // Only the header would be left: the source file goes, then its puzzle file, so that each
     // is whole until it is gone.
-    CloseRecordFile(sourceFile);
+    AbandonReplacement(keptFile);
     ReleaseHeldFile();
     EraseFile(name);
     std::string puzzleName = PuzzleNameFor(name);
     if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);
     return;
   }
-
-  RecordFile keptFile;
-  BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
-  SeekRecord(sourceFile, 0);
-  std::vector<uint8_t> keptRun(kRunRecords * kSourceRecordSize);
-  for (int32_t first = 0; first < records; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, records - first);
-    ReadRun(sourceFile, run, count);
-    int32_t keptInRun = 0;
-    for (int32_t i = 0; i < count; ++i) {
-      DecodeSourceRecord(RecordIn(run, i), workRecord);
-      if (first + i == 0 || workRecord.deleted == 0)
-        EncodeSourceRecord(workRecord, RecordIn(keptRun, keptInRun++));
-    }
-    if (keptInRun > 0) {
-      WriteRecordRun(keptFile,
-                     std::span<const uint8_t>(keptRun.data(),
-                                              static_cast<size_t>(keptInRun) * kSourceRecordSize));
-    }
-  }
-  CloseRecordFile(sourceFile);
   CloseRecordFile(keptFile);  // renames the new file over the source file
 
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
