@@ -36,23 +36,22 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     const char* what;
     std::function<void()> setUp;  // makes "F" (8 bytes of 'a'), and what else the case needs
     const char* openAs;
-    bool journaled;  // the directory may be written, so the journal is used
     std::function<void()> check;
   };
   std::vector<Case> cases = {
-      {"a plain file", [] {}, "F", true,
+      {"a plain file", [] {}, "F",
        [] {
          struct stat info {};
          ASSERT_EQ(stat("F", &info), 0);
          EXPECT_EQ(info.st_mode & 07777, 0640u);
        }},
-      {"a symbolic link", [] { ASSERT_EQ(symlink("F", "L"), 0); }, "L", true,
+      {"a symbolic link", [] { ASSERT_EQ(symlink("F", "L"), 0); }, "L",
        [] {
          struct stat info {};
          ASSERT_EQ(lstat("L", &info), 0);
          EXPECT_TRUE(S_ISLNK(info.st_mode));
        }},
-      {"a file with two names", [] { ASSERT_EQ(link("F", "H"), 0); }, "F", true,
+      {"a file with two names", [] { ASSERT_EQ(link("F", "H"), 0); }, "F",
        [] { EXPECT_EQ(ReadBytes("H"), ReadBytes("F")); }},
       {"a file in a directory that may not be written",
        [] {
@@ -60,7 +59,7 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
          chmod(".", 0555);
          BecomeUnprivileged();
        },
-       "F", false, [] {}},
+       "F", [] {}},
   };
   // Only root can hand a file to another user.
   if (geteuid() == 0) {
@@ -71,7 +70,7 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
                        chmod(".", 01777);
                        BecomeUnprivileged();
                      },
-                     "F", true, [] {}});
+                     "F", [] {}});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,7 +91,6 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     const Bytes record(kSize, 'b');
     ClearFileFaults();
     EXPECT_EQ(RunErrorOf([&] { WriteRecordSafely(file, record); }), 0);
-    (void)c.journaled;
     // The file goes on from the new record, on the new file.
     EXPECT_EQ(RecordCount(file), 2);
     CloseRecordFile(file);
