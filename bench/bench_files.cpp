@@ -114,8 +114,9 @@ void BM_InPlaceWriteSource(benchmark::State& state) {
 }
 
 // The least that any write through a journal file beside the data file costs, in bare system
-// calls: the journal made, written and flushed, the record written in place and flushed, the
-// journal removed. It shows how much of a save is the way of writing and how much the program.
+// calls: the journal made, written and flushed with its directory, the record written in place
+// and flushed, the journal removed. It shows how much of a save is the way of writing and how much
+// the program.
 void BM_JournalFloor(benchmark::State& state) {
   const std::string name = SizedName("P", state.range(0));
   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
@@ -124,14 +125,16 @@ void BM_JournalFloor(benchmark::State& state) {
   const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
   if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
     throw std::runtime_error("cannot read " + name);
+  const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (auto _ : state) {
     int journal = open(".floor.jnl", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 ||
-        fdatasync(journal) != 0 || close(journal) != 0 ||
+        fdatasync(journal) != 0 || close(journal) != 0 || fsync(directory) != 0 ||
         pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
         fdatasync(fd) != 0 || unlink(".floor.jnl") != 0)
       throw std::runtime_error("the bare journaled write failed");
   }
+  close(directory);
   close(fd);
 }
 

@@ -1,7 +1,7 @@
 // The journal's write, play-back and removal. Every step is checked at once and counted for the
 // test fault switch; the order of the steps is what keeps a record whole across a kill or a
-// power failure: the journal is flushed before the record is touched, and removed only after the
-// record is flushed.
+// power failure: the journal (and its name, with the directory) is flushed before the record is
+// touched, and removed only after the record is flushed.
 #include "platform/record_journal.h"
 
 #include <fcntl.h>
@@ -53,6 +53,16 @@ int PutAll(int fd, const uint8_t* bytes, size_t size, off_t offset, bool torn) {
     done += static_cast<size_t>(put);
   }
   return 0;
+}
+
+void SyncDirectory(const std::string& path) {
+  int fd = open(DirectoryPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(errno, kErrDiskWrite);
+  // Some file systems cannot sync a directory (EINVAL); their names need no sync.
+  const bool failed = fsync(fd) != 0 && errno != EINVAL;
+  const int err = errno;
+  close(fd);
+  if (failed) Fail(err, kErrDiskWrite);
 }
 
 // Reads the whole journal `fd`; empty when it is not a regular file of a sane size.
@@ -114,9 +124,13 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
     Fail(errno, kErrDiskWrite);
   }
   fd = -1;
-  // The journal's name is not flushed with its directory: the journaling file systems this runs
-  // on (ext4, XFS, Btrfs) commit a new file's name with the file's own flush, and a directory
-  // flush would cost as much again as the record's write.
+  // The journal's name is flushed with its directory too: journaling file systems commit it with
+  // the file anyway, but others (ext2, FAT on a removable stick) need it said.
+  if (FileFaultDue(err)) {
+    unlink(journal.c_str());
+    Fail(err, kErrDiskWrite);
+  }
+  SyncDirectory(journal);
 
   // From here on the journal holds the new record: a failure leaves it for the next open to
   // play back, so the record is whole again before anyone reads it.
