@@ -63,6 +63,11 @@ int FlushFileToDisk(int fd) {
   return fsync(fd);
 }
 
+int FlushFileDataToDisk(int fd) {
+  ++fileFlushes;
+  return fdatasync(fd);
+}
+
 int FlushDirectoryToDisk(int fd) {
   ++directoryFlushes;
   return fsync(fd);
