@@ -102,6 +102,8 @@ void PlatformStart() {
   KeyQueueClear();
   MouseDriverClearState();
   MouseSetPresent(!Setting("GLYPHO_MOUSE", "off"));
+  // The motion counted from here on moves the pointer: the first movement counts in full.
+  MouseDriverFeed(MouseReport{MouseReportKind::Motion, 0, 0, 0});
   SDL_ShowCursor(SDL_DISABLE);  // the program's pointer is never shown, as on the PC
   SDL_StartTextInput();
   s.input = WindowInput{};
