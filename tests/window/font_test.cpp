@@ -28,14 +28,15 @@ TEST(ScreenFontTest, TheSystemFontIsInCodePageOrder) {
 // A PSF2 font of 256 glyphs whose glyph g is filled with the byte g, and whose table names a
 // character for the first glyphs only: glyph 1 shows 'A', glyph 2 the full block U+2588.
 std::vector<uint8_t> Psf2Font(bool withTable) {
-  std::vector<uint8_t> b = {0x72, 0xb5, 0x4a, 0x86, 0, 0, 0, 0, 32, 0, 0, 0,
-                            uint8_t(withTable ? 1 : 0), 0, 0, 0, 0, 1, 0, 0, 16, 0, 0, 0,
-                            16, 0, 0, 0, 8, 0, 0, 0};
+  std::vector<uint8_t> b = {
+      0x72, 0xb5, 0x4a, 0x86, 0, 0, 0, 0,  32, 0, 0, 0,  uint8_t(withTable ? 1 : 0),
+      0,    0,    0,    0,    1, 0, 0, 16, 0,  0, 0, 16, 0,
+      0,    0,    8,    0,    0, 0};
   for (int g = 0; g < 256; ++g) b.insert(b.end(), 16, static_cast<uint8_t>(g));
   if (withTable) {
-    b.push_back(0xFF);                                    // glyph 0: nothing
-    b.insert(b.end(), {'A', 0xFE, 'A', 'B', 0xFF});       // glyph 1: A, and a sequence
-    b.insert(b.end(), {0xE2, 0x96, 0x88, 0xFF});          // glyph 2: U+2588
+    b.push_back(0xFF);                               // glyph 0: nothing
+    b.insert(b.end(), {'A', 0xFE, 'A', 'B', 0xFF});  // glyph 1: A, and a sequence
+    b.insert(b.end(), {0xE2, 0x96, 0x88, 0xFF});     // glyph 2: U+2588
     for (int g = 3; g < 256; ++g) b.push_back(0xFF);
   }
   return b;

@@ -1,6 +1,8 @@
 // The tone through SDL's disk audio driver, which writes what would be played to a file at the
 // pace of a real device: its pitch by zero crossings, its length, and that the call returns
 // when it has ended.
+#include "platform/tone.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "platform/tone.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ inline bool LoadTestFont(ScreenFont& font) {
   return LoadScreenFont(ScreenFontPath(), font, why);
 }
 
-#define GLYPHO_REQUIRE_FONT(font)                                                          \
-  do {                                                                                     \
+#define GLYPHO_REQUIRE_FONT(font)                                                     \
+  do {                                                                                \
     if (!LoadTestFont(font)) GTEST_SKIP() << "no console font: install console-data"; \
   } while (0)
