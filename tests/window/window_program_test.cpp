@@ -62,7 +62,11 @@ class WindowProgramTest : public ::testing::Test {
     auto program = std::make_unique<WindowProgram>(
         server->display(), kPlayer, std::vector<std::string>{"/nl"}, dir.path().string(),
         std::vector<std::pair<std::string, std::string>>{
-            {"GLYPHO_PIXELS", "square"}, {"GLYPHO_SCALE", "1"}, {"SDL_AUDIODRIVER", "dummy"}});
+            {"GLYPHO_PIXELS", "square"},
+            {"GLYPHO_SCALE", "1"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"LSAN_OPTIONS",
+             "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp"}});
     EXPECT_TRUE(program->WaitForWindow(20000)) << "no window appeared";
     return program;
   }

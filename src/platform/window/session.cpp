@@ -125,7 +125,9 @@ void PlatformEnd() {
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
-  SDL_Quit();
+  // SDL itself stays loaded until the process ends, which follows at once: shutting it down
+  // unloads the X and GL libraries, and their few allocations left behind would then be
+  // reported by the leak checker of the sanitizer build without a name to tell them apart.
   MouseSetPresent(false);
 }
 
