@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz fuzz fuzz-build bench bench-deps clean
+.PHONY: all deps build run run-window test test-plain test-asan test-fuzz fuzz fuzz-build bench bench-deps clean
 
 all: build
 
@@ -29,6 +29,12 @@ run: build
 	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
 	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
 	cd $(PLAY) && $(abspath $(BUILD))/glypho
+
+# `make run-window`: the same, in a window of its own (xglypho, on SDL2).
+run-window: build
+	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
+	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
+	cd $(PLAY) && $(abspath $(BUILD))/xglypho
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

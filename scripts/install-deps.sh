@@ -6,8 +6,13 @@ set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
 # libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
+# libsdl2-dev, zlib1g-dev: the window programs (xglypho, xglyphoplay) and their compressed screen
+# font; console-data: that font (default8x16), read at run time; xvfb, xdotool, x11-apps,
+# imagemagick: the window tests run the programs on a virtual X server, type, and take
+# screenshots.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
-  libbenchmark-dev clang-14 libclang-rt-14-dev)
+  libbenchmark-dev clang-14 libclang-rt-14-dev
+  libsdl2-dev zlib1g-dev console-data xvfb xdotool x11-apps imagemagick)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do
