@@ -58,15 +58,16 @@ class WindowProgramTest : public ::testing::Test {
     ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
   }
 
-  std::unique_ptr<WindowProgram> Start() {
+  std::unique_ptr<WindowProgram> Start(const std::string& path = kPlayer,
+                                       const std::string& printer = "") {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"GLYPHO_PIXELS", "square"},
+        {"GLYPHO_SCALE", "1"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"LSAN_OPTIONS", "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp"}};
+    if (!printer.empty()) env.emplace_back("GLYPHO_PRINTER", printer);
     auto program = std::make_unique<WindowProgram>(
-        server->display(), kPlayer, std::vector<std::string>{"/nl"}, dir.path().string(),
-        std::vector<std::pair<std::string, std::string>>{
-            {"GLYPHO_PIXELS", "square"},
-            {"GLYPHO_SCALE", "1"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"LSAN_OPTIONS",
-             "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp"}});
+        server->display(), path, std::vector<std::string>{"/nl"}, dir.path().string(), env);
     EXPECT_TRUE(program->WaitForWindow(20000)) << "no window appeared";
     return program;
   }
@@ -158,6 +159,30 @@ TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
   ASSERT_TRUE(program->WaitForExit(10000, status));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_EQ(ReadFile(dir.path() / "SAMPLE.glp"), original);
+}
+
+TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoes) {
+  std::filesystem::path form = dir.path() / "form.prn";
+  auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho", "file:" + form.string());
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 10000)) << program->ScreenText();
+  program->Xdotool("key F3");
+  ASSERT_TRUE(program->WaitForText("print the form by typing Y.", 5000)) << program->ScreenText();
+  program->Xdotool("key y");
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 5000)) << program->ScreenText();
+  program->Xdotool("key F4");
+  int status = 0;
+  ASSERT_TRUE(program->WaitForExit(10000, status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The request form: 42 lines, the maker's name on line 30, a form feed on the last.
+  std::string printed = ReadFile(form);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(printed.substr(start, end - start));
+  EXPECT_EQ(start, printed.size());
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[29], std::string(22, ' ') + "BRINDLEWOOD");
+  EXPECT_EQ(lines[41], "\f");
 }
 
 TEST(WindowStartTest, AMissingFontIsAClearMessageNamingThePackage) {
