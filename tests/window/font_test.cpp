@@ -17,11 +17,11 @@ TEST(ScreenFontTest, TheSystemFontIsInCodePageOrder) {
       EXPECT_EQ(font.rows[223][line], line < 7 ? 0xFF : 0x00) << line;
     }
     EXPECT_EQ(font.rows[221][line], 0xF0) << line;
-    EXPECT_EQ(font.rows[' '][line], 0x00) << line;
+    EXPECT_EQ(font.rows[uint8_t(' ')][line], 0x00) << line;
     EXPECT_EQ(font.rows[0][line], 0x00) << line;  // byte 0 is blank, as on the PC
   }
   int lit = 0;
-  for (int line = 0; line < 16; ++line) lit += font.rows['A'][line] != 0;
+  for (int line = 0; line < 16; ++line) lit += font.rows[uint8_t('A')][line] != 0;
   EXPECT_GT(lit, 5);
 }
 
@@ -46,11 +46,11 @@ TEST(ScreenFontTest, TheUnicodeTablePutsGlyphsInCodePageOrder) {
   ScreenFont font{};
   std::string why;
   ASSERT_TRUE(ParsePsfFont(Psf2Font(true), font, why)) << why;
-  EXPECT_EQ(font.rows['A'][0], 1);
+  EXPECT_EQ(font.rows[uint8_t('A')][0], 1);
   EXPECT_EQ(font.rows[219][7], 2);
-  EXPECT_EQ(font.rows['B'][0], 'B');  // only in a sequence: the code page's own place
+  EXPECT_EQ(font.rows[uint8_t('B')][0], 'B');  // only in a sequence: the code page's own place
   ASSERT_TRUE(ParsePsfFont(Psf2Font(false), font, why)) << why;
-  EXPECT_EQ(font.rows['A'][0], 'A');
+  EXPECT_EQ(font.rows[uint8_t('A')][0], 'A');
   EXPECT_EQ(font.rows[219][15], 219);
 }
 
