@@ -185,6 +185,46 @@ TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoe
   EXPECT_EQ(lines[41], "\f");
 }
 
+TEST_F(WindowProgramTest, TheCursorBlinksInItsOwnCellAtLittleCost) {
+  auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho");
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 10000)) << program->ScreenText();
+  program->Xdotool("key F1");
+  ASSERT_TRUE(program->WaitForText("Enter filename :", 5000)) << program->ScreenText();
+  // Screenshots over a second: the underline cursor shows in some and not in others, and
+  // nothing else on the screen changes.
+  std::vector<std::vector<uint8_t>> shots;
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(program->Screenshot());
+    shots.push_back(program->pixels());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  int left = 720, right = -1, top = 400, bottom = -1;
+  for (const auto& shot : shots) {
+    for (size_t i = 0; i < shot.size(); ++i) {
+      if (shot[i] == shots[0][i]) continue;
+      int x = static_cast<int>(i / 3 % 720), y = static_cast<int>(i / 3 / 720);
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "the cursor did not blink";
+  EXPECT_EQ(left / 9, right / 9);
+  EXPECT_EQ(top / 16, bottom / 16);
+  EXPECT_EQ(top % 16, 14);  // the underline: the last two scan lines
+  EXPECT_EQ(bottom % 16, 15);
+
+  uint64_t cpuBefore = program->CpuNanoseconds();
+  uint64_t wakeupsBefore = program->Wakeups();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  double cpuMs = (program->CpuNanoseconds() - cpuBefore) / 1e6;
+  double wakeupsPerSecond = (program->Wakeups() - wakeupsBefore) / 3.0;
+  std::printf("blinking cursor for 3 s: %.3f ms of processor time, %.1f wake-ups a second\n", cpuMs,
+              wakeupsPerSecond);
+  EXPECT_LE(cpuMs, 30.0);
+  // 8.75 blinks a second, each a wait ended and a drawing acknowledged by the X server.
+  EXPECT_LE(wakeupsPerSecond, 30.0);
+}
+
 TEST(WindowStartTest, AMissingFontIsAClearMessageNamingThePackage) {
   std::string command = "GLYPHO_FONT=/nonexistent/default8x16.psf.gz " + kPlayer + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

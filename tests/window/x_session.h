@@ -58,6 +58,7 @@ class WindowProgram {
   bool WaitForExit(int timeoutMs, int& status);  // waitpid status
   uint64_t CpuNanoseconds() const;               // all threads
   uint64_t Wakeups() const;                      // voluntary context switches of all threads
+  const std::vector<uint8_t>& pixels() const { return shot_; }
   pid_t pid() const { return pid_; }
   unsigned long window() const { return window_; }
 

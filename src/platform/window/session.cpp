@@ -70,30 +70,29 @@ void PlatformStart() {
   // stays allowed, as a puzzle is no film.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's surface is the display's own memory (shared with the X server), not a
+  // texture that a 3D renderer copies whole for every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     FailStart(std::string("cannot open a window: ") + SDL_GetError());
 
   s.squarePixels = Setting("GLYPHO_PIXELS", "square");
   int logicalHeight = s.squarePixels ? kScreenHeightPixels : kAspectHeight;
   int scale = ChosenScale(logicalHeight);
-  s.window =
-      SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
-                       SDL_WINDOWPOS_CENTERED, kScreenWidthPixels * scale, logicalHeight * scale,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  s.window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, kScreenWidthPixels * scale,
+                              logicalHeight * scale, SDL_WINDOW_RESIZABLE);
   if (s.window == nullptr) FailStart(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.window, kScreenWidthPixels, logicalHeight);
-  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  if (s.renderer == nullptr) FailStart(std::string("cannot draw in the window: ") + SDL_GetError());
-  SDL_RenderSetLogicalSize(s.renderer, kScreenWidthPixels, logicalHeight);
-  SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidthPixels, kScreenHeightPixels);
-  s.screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidthPixels, kScreenHeightPixels, 32,
-                                            SDL_PIXELFORMAT_ARGB8888);
-  if (s.texture == nullptr || s.screen == nullptr)
-    FailStart(std::string("cannot draw in the window: ") + SDL_GetError());
+  s.logicalHeight = logicalHeight;
+  // The picture is drawn by the program into the window's own surface, not through a 3D
+  // renderer: a cursor blink then costs one cell's pixels, not a frame of the whole window.
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (surface == nullptr) FailStart(std::string("cannot draw in the window: ") + SDL_GetError());
+  Uint32 layout = surface->format->BytesPerPixel == 4 ? surface->format->format
+                                                      : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  s.screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidthPixels, kScreenHeightPixels, 32, layout);
+  if (s.screen == nullptr) FailStart(std::string("cannot draw in the window: ") + SDL_GetError());
 
   // A call of exit() anywhere closes the window too.
   static bool endAtExit = std::atexit(PlatformEnd) == 0;
@@ -118,12 +117,8 @@ void PlatformEnd() {
   if (!s.started) return;
   s.started = false;
   SDL_FreeSurface(s.screen);
-  SDL_DestroyTexture(s.texture);
-  SDL_DestroyRenderer(s.renderer);
   SDL_DestroyWindow(s.window);
   s.screen = nullptr;
-  s.texture = nullptr;
-  s.renderer = nullptr;
   s.window = nullptr;
   // SDL itself stays loaded until the process ends, which follows at once: shutting it down
   // unloads the X and GL libraries, and their few allocations left behind would then be

@@ -14,11 +14,11 @@
 struct WindowSession {
   bool started = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;  // the 720 x 400 screen, scaled into the window
-  SDL_Surface* screen = nullptr;   // what the renderer draws into, copied to the texture
-  bool squarePixels = false;       // else the 4:3 picture of a PC monitor
-  bool frameStale = true;          // the window must be drawn again (exposed, resized)
+  SDL_Surface* screen = nullptr;  // the 720 x 400 picture the renderer draws, in the window's
+                                  // pixel layout; scaled from it into the window's surface
+  bool squarePixels = false;      // else the 4:3 picture of a PC monitor
+  int logicalHeight = 540;        // the picture's height at scale 1: 400 square, 540 at 4:3
+  bool frameStale = true;         // the window must be drawn again (exposed, resized)
   ScreenFont font{};
   ScreenPainter painter;
   WindowInput input;
