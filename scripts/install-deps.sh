@@ -13,6 +13,10 @@ packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-
 # DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
 # pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.
 packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
+# libsdl2-dev: the window programs (xglypho, xglyphoplay); console-data: their screen font
+# (default8x16), read at run time; xvfb, xdotool, x11-apps, imagemagick: the window tests run the
+# programs on a virtual X server, type, and take screenshots.
+packages+=(libsdl2-dev console-data xvfb xdotool x11-apps imagemagick)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do
