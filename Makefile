@@ -6,8 +6,13 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Configuring, `make run` and `make test` keep their full output in $(LOGS)/ and show a
+# progress line, and the log's end only when a step fails (scripts/quiet.sh).
+LOGS       ?= logs
+QUIET      := scripts/quiet.sh
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz fuzz fuzz-build bench bench-deps clean
+.PHONY: all deps build programs run run-window test test-plain build-asan test-asan test-fuzz fuzz fuzz-build \
+  bench bench-deps clean
 
 all: build
 
@@ -15,32 +20,54 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	@$(QUIET) $(LOGS)/configure-$(notdir $(BUILD)).log "Configuring $(BUILD)/" \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
+# Everything: the programs, the tests, the test tools and the benchmarks.
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Only the three programs, for `make run`.
+programs: deps $(BUILD)/CMakeCache.txt
+	@$(QUIET) $(LOGS)/build-programs.log "Building glypho, glyphoplay and glyphomake" \
+	  cmake --build $(BUILD) -j$(JOBS) --target glypho glyphoplay glyphomake
 
 # `make run` starts glypho in play/, where "Play GLYPHO" finds the sample Glyphograms at once:
 # SAMPLE.glp is built from play/quotes.txt, with a fresh substitution, when it is missing (and
 # no SAMPLE.gsr of the user's own stands in the way).
 PLAY ?= play
 
-run: build
+run: programs
 	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
 	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
-	cd $(PLAY) && $(abspath $(BUILD))/glypho
+	@cd $(PLAY) && $(abspath $(BUILD))/glypho
+
+# `make run-window`: the same, in a window of its own (xglypho, on SDL2).
+run-window: deps $(BUILD)/CMakeCache.txt
+	@$(QUIET) $(LOGS)/build-window.log "Building xglypho and glyphomake" \
+	  cmake --build $(BUILD) -j$(JOBS) --target xglypho glyphomake
+	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
+	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
+	@cd $(PLAY) && $(abspath $(BUILD))/xglypho
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHO_SANITIZE=ON $(CMAKE_FLAGS)
+	@$(QUIET) $(LOGS)/configure-$(notdir $(ASAN_BUILD)).log "Configuring $(ASAN_BUILD)/" \
+	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHO_SANITIZE=ON $(CMAKE_FLAGS)
 
-test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-test: test-plain test-asan test-fuzz
+# The whole suite (scripts/run-tests.sh): no path outside the repository, the plain build's and
+# the sanitizer build's tests, the fuzz runs; one summary line at the end, non-zero on failure.
+test: deps
+	+@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) LOGS=$(LOGS) \
+	  FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) MAKE="$(MAKE)" scripts/run-tests.sh
 
 # Fuzzing with libFuzzer under ASan and UBSan, from a clang build of its own: `make fuzz` runs
 # every target for FUZZ_SECONDS; `make test` runs each for FUZZ_TEST_SECONDS, after its kept
@@ -50,7 +77,8 @@ FUZZ_TEST_SECONDS ?= 5
 FUZZ_CXX ?= clang++-14
 
 $(FUZZ_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	@$(QUIET) $(LOGS)/configure-$(notdir $(FUZZ_BUILD)).log "Configuring $(FUZZ_BUILD)/" \
+	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
 	  -DCMAKE_CXX_FLAGS=-O1 -DGLYPHO_FUZZ=ON -DGLYPHO_SANITIZE=ON -DGLYPHO_TESTS=OFF $(CMAKE_FLAGS)
 
 fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
@@ -68,11 +96,12 @@ bench-deps:
 	@scripts/install-deps.sh --bench
 
 $(BENCH_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	@$(QUIET) $(LOGS)/configure-$(notdir $(BENCH_BUILD)).log "Configuring $(BENCH_BUILD)/" \
+	  cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 bench: bench-deps $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target glypho glypho_bench
 	$(BENCH_BUILD)/glypho_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LOGS)

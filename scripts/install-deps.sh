@@ -6,8 +6,17 @@ set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
 # libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
+# zlib1g-dev: the CRC-32 of the record journal.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
-  libbenchmark-dev clang-14 libclang-rt-14-dev)
+  libbenchmark-dev clang-14 libclang-rt-14-dev zlib1g-dev)
+# libcairo2-dev, fontconfig, fonts-dejavu-core: glyphoprint draws its PDF sheets with cairo in the
+# DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
+# pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.
+packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
+# libsdl2-dev: the window programs (xglypho, xglyphoplay); console-data: their screen font
+# (default8x16), read at run time; xvfb, xdotool, x11-apps, imagemagick: the window tests run the
+# programs on a virtual X server, type, and take screenshots.
+packages+=(libsdl2-dev console-data xvfb xdotool x11-apps imagemagick)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of the build directory $1 for $2 seconds each: first on the kept
+# Runs every libFuzzer target of the build directory $1 (or only target $3) for $2 seconds each: first on the kept
 # regression inputs (fuzz/regressions/<target>/), then fuzzing from the seeds (fuzz/corpus/<target>/)
 # into a working corpus in the build directory. Stops at the first failure and says where the
 # input that failed was written; keep it in fuzz/regressions/<target>/ once the fault is fixed.
 set -euo pipefail
 build=${1:?build directory}
 seconds=${2:?seconds per target}
+only=${3:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Under the fuzzer the programs must die of their own faults, and leaks count as faults.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 for bin in "$build"/fuzz_*; do
-  [ -x "$bin" ] || continue
+  [ -x "$bin" ] && [ -f "$bin" ] || continue
   target=${bin##*/fuzz_}
+  [ -z "$only" ] || [ "$target" = "$only" ] || continue
   work="$build/corpus/$target"
   artifacts="$build/artifacts/$target/"
   mkdir -p "$work" "$artifacts"

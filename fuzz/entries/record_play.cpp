@@ -99,6 +99,7 @@ void ResetShared() {
     if (file->fd >= 0) close(file->fd);
     *file = RecordFile{};
   }
+  ReleaseHeldFile();
   currentRecord = PuzzleRecord{};
   workRecord = SourceRecord{};
   creatorName.clear();

@@ -46,7 +46,7 @@ void EnterAuthorName(uint8_t& key) {
   workRecord.description = name;
   WriteSource(0);
 
-  CloseSourceFile();
+  CloseRecordFile(sourceFile);  // the hold on the file stays
   OpenRecordFile(sourceFile);
   SeekRecord(sourceFile, 1);
 }

@@ -47,6 +47,8 @@ void RunEditor();
 std::string EnterSourceName();
 // Reads one line of at most maxLength characters at the cursor, echoing it, until Enter.
 std::string ReadConsoleLine(int maxLength);
+// The message that another program has the source file open; back to the main menu after a key.
+void ShowSourceInUse();
 // The author's-name screen; key is Esc when the user left, else F10.
 void EnterAuthorName(uint8_t& key);
 void AddGlyphogram();
@@ -68,6 +70,11 @@ void EnterDescription(SourceRecord& record, uint8_t& key);
 // characters. On success sets lines, rows and columns; otherwise sets refused with code 1 (too
 // long a line) or 2 (nothing typed) and leaves them as they were.
 void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code);
+// The cut of LayOutQuotation: the joined text `text` (single spaces, at least one character)
+// cut into `lines`, the others emptied; returns the number of lines, 1 to 4. Lines may be
+// longer than the 34 that LayOutQuotation accepts.
+int CutIntoDisplayLines(const std::string& text, std::string lines[kBoardRows]);
+constexpr int kDisplayLineMax = 34;
 // The warning box for code 1 or 2 on rows 21 and 22, until a key (which is consumed).
 void ShowEditorWarning(int16_t code);
 void ShowEntryHelp();  // the two help rows at the foot of the quotation screen

@@ -171,7 +171,10 @@ void RunEditor() {
   DrawFootLines();
   const std::string name = EnterSourceName();
   if (name.empty()) return;
-  OpenSourceFile(name);
+  if (!OpenSourceFile(name)) {
+    ShowSourceInUse();
+    return;
+  }
 
   uint8_t key = KeySpace;
   EnterAuthorName(key);

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kOneLineMax = 33;
-constexpr int kBoardWidthMax = 34;
 
 std::string CleanRow(const std::string& row) {
   return IsAllBlank(row) ? std::string() : StripTrailing(row, ' ');
@@ -23,6 +22,28 @@ int LineCountFor(int length) {
 
 }  // namespace
 
+int CutIntoDisplayLines(const std::string& text, std::string lines[kBoardRows]) {
+  const int length = static_cast<int>(text.size());
+  for (int i = 0; i < kBoardRows; ++i) lines[i].clear();
+  if (length <= kOneLineMax) {
+    lines[0] = text;
+    return 1;
+  }
+  const int n = LineCountFor(length);
+  const int limit = length / n + 4;
+  std::string rest = text;
+  for (int i = 0; i < n - 1; ++i) {
+    // The last space at a position (1-based) not beyond the limit; none gives p = 0.
+    const size_t window = std::min(rest.size(), static_cast<size_t>(limit));
+    const size_t space = rest.rfind(' ', window - 1);
+    const size_t p = (window == 0 || space == std::string::npos) ? 0 : space + 1;
+    lines[i] = p <= 1 ? std::string() : rest.substr(0, p - 1);
+    if (p > 0) rest = rest.substr(p);
+  }
+  lines[n - 1] = rest;
+  return n;
+}
+
 void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code) {
   record.quoteRow1 = CleanRow(record.quoteRow1);
   record.quoteRow2 = CleanRow(record.quoteRow2);
@@ -30,42 +51,24 @@ void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code) {
   std::string text =
       record.quoteRow1.empty() ? record.quoteRow2 : record.quoteRow1 + " " + record.quoteRow2;
   text = CollapseRepeats(StripTrailing(text, ' '), ' ');
-  const int length = static_cast<int>(text.size());
 
   // Nothing typed: there would be nothing to encipher.
-  if (length == 0) {
+  if (text.empty()) {
     refused = true;
     code = 2;
     return;
   }
 
   std::string lines[kBoardRows];
-  int n = 1;
-  if (length <= kOneLineMax) {
-    lines[0] = text;
-  } else {
-    n = LineCountFor(length);
-    const int limit = length / n + 4;
-    std::string rest = text;
-    for (int i = 0; i < n - 1; ++i) {
-      // The last space at a position (1-based) not beyond the limit; none gives p = 0.
-      const size_t window = std::min(rest.size(), static_cast<size_t>(limit));
-      const size_t space = rest.rfind(' ', window - 1);
-      const size_t p = (window == 0 || space == std::string::npos) ? 0 : space + 1;
-      lines[i] = p <= 1 ? std::string() : rest.substr(0, p - 1);
-      if (p > 0) rest = rest.substr(p);
-    }
-    lines[n - 1] = rest;
-  }
-
+  const int n = CutIntoDisplayLines(text, lines);
   size_t width = 0;
   for (int i = 0; i < n; ++i) width = std::max(width, lines[i].size());
-  if (width > kBoardWidthMax) {
+  if (width > kDisplayLineMax) {
     refused = true;
     code = 1;
     return;
   }
-  for (int i = 0; i < kBoardRows; ++i) record.lines[i] = i < n ? lines[i] : std::string();
+  for (int i = 0; i < kBoardRows; ++i) record.lines[i] = lines[i];
   record.rows = static_cast<int16_t>(n);
   record.columns = static_cast<int16_t>(width);
 }

@@ -7,49 +7,74 @@
 #include <cstdlib>
 
 #include "glyphomake/glyphomake.h"
+#include "screen/screen.h"
 
 namespace {
 
 const char kHelp[] =
     "Usage: glyphomake --author NAME [OPTION]... QUOTES.TXT\n"
+    "   or: glyphomake --author NAME --fortune [OPTION]... FORTUNES...\n"
     "Build a Glyphogram source file (.gsr) and its puzzle file (.glp) from a plain text\n"
-    "file of quotations, exactly as the Create Glyphograms editor of glypho would.\n"
+    "file of quotations, or from fortune files, exactly as the Create Glyphograms\n"
+    "editor of glypho would.\n"
     "\n"
     "  -a, --author NAME  the creator's name that the files carry (required, at most\n"
     "                     25 characters: letters, spaces and ! ' - . ?)\n"
     "  -o, --output NAME  the base name of the files, optionally in a folder\n"
-    "                     (default: the base name of QUOTES.TXT, in this folder)\n"
-    "  -s, --seed N       draw the substitutions from seed N (0 to 4294967295): the\n"
-    "                     same file and seed give the same files, byte for byte\n"
+    "                     (default: the base name of the first input, in this folder)\n"
+    "  -s, --seed N       draw the substitutions and the --shuffle from seed N (0\n"
+    "                     to 4294967295): the same input and seed, the same files\n"
     "  -f, --force        replace files of that name that exist already\n"
     "      --strict       write nothing when any quotation is refused\n"
     "  -n, --check        check the quotations only; write nothing\n"
-    "  -q, --quiet        do not print the summary line\n"
+    "      --fold         turn typographic characters into what the editor takes:\n"
+    "                     curly quotes to ', dashes to -, ... to three full stops,\n"
+    "                     accented letters to their base letter, ligatures to two\n"
+    "                     letters, ! to a full stop in a quotation; , ; : \" ( ) [ ]\n"
+    "                     are dropped (a space where they stood between two words)\n"
+    "      --fortune      the inputs are fortune files: entries between lines of %,\n"
+    "                     a last line \"-- Name\" the description; entries that do\n"
+    "                     not fit are skipped and counted\n"
+    "  -d, --description TEXT  the description of fortune entries without an\n"
+    "                     attribution (default: the fortune file's base name)\n"
+    "      --max N        write at most N Glyphograms (the first, or with --shuffle\n"
+    "                     N chosen at random)\n"
+    "      --shuffle      choose and write the quotations in a random order\n"
+    "      --rate         print the difficulty (1 easy to 10 hard) of each quotation\n"
+    "      --sort ORDER   write the Glyphograms easiest first (easy) or hardest\n"
+    "                     first (hard)\n"
+    "  -v, --verbose      list the skipped fortune entries and why\n"
+    "  -q, --quiet        no summary line and no warnings about folded characters\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
     "QUOTES.TXT (\"-\" reads standard input) holds one quotation per block: the\n"
     "quotation on one or more lines, then a line that starts with a dash or two and\n"
     "holds the description (the author's name or a clue for the player). Blank lines\n"
-    "separate the blocks; lines that start with # are comments. For example:\n"
+    "separate the blocks; lines that start with # are comments; a backslash at the\n"
+    "start of a line makes it quotation text even when a dash or # follows. Example:\n"
     "\n"
     "    # Proverbs and sayings\n"
     "    Well done is better\n"
     "    than well said.\n"
     "    -- Benjamin Franklin\n"
     "\n"
-    "    Look before you leap.\n"
-    "    -- Aesop\n"
+    "    \\- and so on - as the saying goes.\n"
+    "    -- Anonymous\n"
     "\n"
     "A quotation may hold the letters A to Z (lower case is turned into capitals), the\n"
     "space and ' . ? - and has at most 101 characters; it is laid out in one to four\n"
     "lines of at most 34. A description has at most 50 characters: letters, spaces and\n"
-    "! ' - . ?. A quotation that the editor would refuse is reported with its line\n"
-    "number and skipped; the others are written.\n"
+    "! ' - . ?. A quotation that the editor would refuse is reported once with every\n"
+    "reason (line, column and code of each character, the word or line that does not\n"
+    "fit) and a hint, and skipped; the others are written. At most 10000 Glyphograms\n"
+    "go into one file.\n"
     "\n"
-    "Exit status: 0 when every quotation was written, 1 when some were refused (or\n"
-    "there was none), 2 for a bad command line, an unreadable file or a file that\n"
-    "exists already.\n";
+    "Exit status: 0 when every quotation was written (with --fortune: when any was),\n"
+    "1 when some were refused (or there was none), 64 for a bad command line, 65 when\n"
+    "the input is not text, 66 when it cannot be read (or is a folder or a device),\n"
+    "73 when the files exist already or their folder cannot be entered; a failed file\n"
+    "operation ends with \"Runtime error N\" and status N (2 to 160).\n";
 
 void PrintUsageHint(const char* problem) {
   std::fprintf(stderr, "glyphomake: %s\nTry 'glyphomake --help' for more information.\n", problem);
@@ -65,23 +90,43 @@ bool ParseSeed(const char* text, uint32_t& seed) {
   return true;
 }
 
-enum LongOnly { kStrict = 256, kVersion };
+bool ParseCount(const char* text, size_t& count) {
+  uint32_t value = 0;
+  if (!ParseSeed(text, value) || value == 0) return false;
+  count = value;
+  return true;
+}
+
+enum LongOnly { kStrict = 256, kVersion, kFold, kFortune, kMax, kShuffle, kRate, kSort };
 
 }  // namespace
 
 ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
   static const option kLongOptions[] = {
-      {"author", required_argument, nullptr, 'a'}, {"output", required_argument, nullptr, 'o'},
-      {"seed", required_argument, nullptr, 's'},   {"force", no_argument, nullptr, 'f'},
-      {"strict", no_argument, nullptr, kStrict},   {"check", no_argument, nullptr, 'n'},
-      {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+      {"author", required_argument, nullptr, 'a'},
+      {"output", required_argument, nullptr, 'o'},
+      {"seed", required_argument, nullptr, 's'},
+      {"force", no_argument, nullptr, 'f'},
+      {"strict", no_argument, nullptr, kStrict},
+      {"check", no_argument, nullptr, 'n'},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {"fold", no_argument, nullptr, kFold},
+      {"fortune", no_argument, nullptr, kFortune},
+      {"max", required_argument, nullptr, kMax},
+      {"shuffle", no_argument, nullptr, kShuffle},
+      {"rate", no_argument, nullptr, kRate},
+      {"sort", required_argument, nullptr, kSort},
+      {"verbose", no_argument, nullptr, 'v'},
+      {"description", required_argument, nullptr, 'd'},
+      {nullptr, 0, nullptr, 0},
   };
   bool authorGiven = false;
   opterr = 0;  // our own messages, in our own form
   optind = 1;
   int option;
-  while ((option = getopt_long(argc, argv, ":a:o:s:fnqh", kLongOptions, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, ":a:o:s:d:fnqvh", kLongOptions, nullptr)) != -1) {
     switch (option) {
       case 'a':
         options.author = optarg;
@@ -115,6 +160,53 @@ ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
       case 'q':
         options.quiet = true;
         break;
+      case 'v':
+        options.verbose = true;
+        break;
+      case kFold:
+        options.fold = true;
+        break;
+      case kFortune:
+        options.fortune = true;
+        break;
+      case kShuffle:
+        options.shuffle = true;
+        break;
+      case kRate:
+        options.rate = true;
+        break;
+      case 'd': {
+        const std::string problem = DescriptionProblem(optarg);
+        if (!problem.empty()) {
+          PrintUsageHint(("--description: " + problem).c_str());
+          return ArgsResult::Usage;
+        }
+        options.description = StripTrailing(optarg, ' ');
+        break;
+      }
+      case kMax: {
+        size_t count = 0;
+        if (!ParseCount(optarg, count)) {
+          PrintUsageHint(
+              (std::string("--max takes a number from 1 to 4294967295, not '") + optarg + "'")
+                  .c_str());
+          return ArgsResult::Usage;
+        }
+        options.max = count;
+        break;
+      }
+      case kSort: {
+        const std::string order = optarg;
+        if (order == "easy") {
+          options.sort = SortOrder::Easy;
+        } else if (order == "hard") {
+          options.sort = SortOrder::Hard;
+        } else {
+          PrintUsageHint(("--sort takes easy or hard, not '" + order + "'").c_str());
+          return ArgsResult::Usage;
+        }
+        break;
+      }
       case 'h':
         std::fputs(kHelp, stdout);
         return ArgsResult::Exit0;
@@ -140,11 +232,15 @@ ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
     PrintUsageHint("no quotation file given");
     return ArgsResult::Usage;
   }
-  if (argc - optind > 1) {
-    PrintUsageHint("only one quotation file may be given");
+  if (argc - optind > 1 && !options.fortune) {
+    PrintUsageHint("only one quotation file may be given (several fortune files with --fortune)");
     return ArgsResult::Usage;
   }
-  options.input = argv[optind];
+  options.inputs.assign(argv + optind, argv + argc);
+  if (options.description && !options.fortune) {
+    PrintUsageHint("--description is for the entries of fortune files (--fortune)");
+    return ArgsResult::Usage;
+  }
   if (!authorGiven && !options.checkOnly) {
     PrintUsageHint("the author's name is missing: give it with --author NAME");
     return ArgsResult::Usage;
@@ -156,7 +252,7 @@ ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
       return ArgsResult::Usage;
     }
   }
-  if (options.input == "-" && options.output.empty() && !options.checkOnly) {
+  if (options.inputs[0] == "-" && options.output.empty() && !options.checkOnly) {
     PrintUsageHint("reading standard input: give the files' name with --output NAME");
     return ArgsResult::Usage;
   }

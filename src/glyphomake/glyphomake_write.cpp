@@ -1,7 +1,11 @@
 // Writing the two files as the editor writes them: the source file with its header and one
 // record per quotation, each enciphered in turn, then the puzzle file built from it by the
-// editor's own BuildPuzzleFile. Both files take the place of any old ones only when complete.
+// editor's own BuildPuzzleFile. Both files take the place of any old ones only when complete,
+// and a write that a run-time error ends leaves no temporary file behind.
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
@@ -11,13 +15,29 @@
 
 namespace {
 
+RecordFile newSourceFile;  // the source file while it is written
+
 void WriteNextSource(RecordFile& file, const SourceRecord& record) {
   std::array<uint8_t, kSourceRecordSize> bytes;
   EncodeSourceRecord(record, bytes);
   WriteRecord(file, bytes);
 }
 
+// A replacement still under way has its temporary file on disk: remove it.
+void RemoveUnfinished(const RecordFile& file) {
+  if (!file.replaceTarget.empty() && !file.diskName.empty()) unlink(file.diskName.c_str());
+}
+
+void RemoveUnfinishedFiles() {
+  RemoveUnfinished(newSourceFile);
+  RemoveUnfinished(puzzleFile);
+}
+
 }  // namespace
+
+void RemoveTemporaryFilesAtExit() {
+  std::atexit(RemoveUnfinishedFiles);
+}
 
 void WriteGlyphogramFiles(const std::string& base, const std::string& author,
                           std::vector<AcceptedQuotation>& quotations) {
@@ -25,16 +45,15 @@ void WriteGlyphogramFiles(const std::string& base, const std::string& author,
   // The whole source file is new: it is written under the temporary name, record after record,
   // and renamed over any old one when complete (the editor's WriteSource makes each single
   // write safe instead, which a new file does not need).
-  RecordFile file;
-  BeginReplaceFile(file, sourceName, TempNameFor(base), kSourceRecordSize);
+  BeginReplaceFile(newSourceFile, sourceName, TempNameFor(base), kSourceRecordSize);
   SourceRecord header;
   header.description = author;
-  WriteNextSource(file, header);
+  WriteNextSource(newSourceFile, header);
   for (AcceptedQuotation& q : quotations) {
     EncipherAndPlace(q.record);
-    WriteNextSource(file, q.record);
+    WriteNextSource(newSourceFile, q.record);
   }
-  CloseRecordFile(file);
+  CloseRecordFile(newSourceFile);
 
   AssignRecordFile(sourceFile, sourceName, kSourceRecordSize);
   BuildPuzzleFile(sourceName);

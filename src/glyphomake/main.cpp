@@ -1,21 +1,23 @@
 // glyphomake: reads a plain text file of quotations and writes the quotation source file and
 // the puzzle file that the editor of glypho would have written for them. It never takes the
 // terminal; its messages go to stderr in the usual "glyphomake: FILE:LINE: ..." form.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <random>
 
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
 #include "puzzle/puzzle_file.h"
+#include "screen/edit_field.h"
 #include "screen/file_name.h"
 #include "screen/screen.h"
 
@@ -25,17 +27,37 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "glyphomake: %s\n", message.c_str());
 }
 
-bool ReadWholeInput(const std::string& path, std::string& text) {
-  if (path == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    text = all.str();
-    return !std::cin.bad();
+// Opens the input for reading as a stream; -1 after saying why it cannot be read, with the exit
+// status in `status`. Folders and devices other than a terminal are refused: a device such as
+// /dev/zero never ends.
+int OpenInput(const std::string& path, const std::string& label, int& status) {
+  int fd = 0;
+  if (path != "-") {
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      Complain(label + ": " + std::strerror(errno));
+      status = kExitNoInput;
+      return -1;
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  struct stat info {};
+  const char* problem = nullptr;
+  if (fstat(fd, &info) != 0) {
+    problem = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "is a folder, not a file of quotations";
+  } else if ((S_ISCHR(info.st_mode) && isatty(fd) == 0) || S_ISBLK(info.st_mode)) {
+    problem = "is a device, not a file of quotations";
+  }
+  if (problem != nullptr) {
+    Complain(label + ": " + problem);
+    if (fd != 0) close(fd);
+    status = kExitNoInput;
+    return -1;
+  }
+  return fd;
 }
 
 // Where the files go: the folder part of -o (or none) and the base name, the text before the
@@ -51,6 +73,88 @@ bool SameFile(const struct stat& a, const std::string& name) {
   return stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The description of a fortune file's entries without an attribution: its base name, up to
+// the first character a description does not take, its first letter a capital.
+std::string FortuneDescriptionFor(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string text;
+  for (char c : StripExtension(name)) {
+    if (!FieldAccepts(static_cast<uint8_t>(c), FieldCharacters::Full)) break;
+    text += c;
+  }
+  text = StripTrailing(text.substr(0, kDescriptionMax), ' ');
+  if (IsAllBlank(text)) return "Fortune";
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string Plural(size_t n, const std::string& word) {
+  if (n == 1) return "1 " + word;
+  return std::to_string(n) + " " +
+         (word.ends_with("y") ? word.substr(0, word.size() - 1) + "ies" : word + "s");
+}
+
+// Everything read so far: the counts, and the quotations kept for writing.
+struct Tally {
+  size_t blocks = 0;
+  size_t accepted = 0;
+  size_t refused = 0;
+  std::vector<AcceptedQuotation> kept;  // at most kMaxWrittenGlyphograms
+};
+
+// Keeps an accepted quotation: the first ones, or with --shuffle a uniform random choice of
+// them (a reservoir), never more than kMaxWrittenGlyphograms.
+void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool shuffle,
+          std::mt19937& random) {
+  const size_t seen = tally.accepted - 1;  // the ones before this
+  size_t at = tally.kept.size();
+  if (at >= kMaxWrittenGlyphograms) {
+    if (!shuffle) return;
+    at = std::uniform_int_distribution<size_t>(0, seen)(random);
+    if (at >= kMaxWrittenGlyphograms) return;
+  }
+  AcceptedQuotation q;
+  q.line = line;
+  q.input = input;
+  q.record = record;
+  const DifficultyFigures f = RateGlyphogram(q.record);
+  q.difficulty = f.raw;
+  q.score = f.score;
+  if (at == tally.kept.size()) {
+    tally.kept.push_back(std::move(q));
+  } else {
+    tally.kept[at] = std::move(q);
+  }
+}
+
+void ReportRefusal(const std::string& label, const QuotationBlock& block, const BlockVerdict& v,
+                   bool fortune) {
+  std::string text = "glyphomake: " + label + ":" + std::to_string(block.firstLine) + ": " +
+                     (fortune ? "entry skipped" : "quotation refused, skipped") + " (" +
+                     Plural(v.reasons.size(), "reason") + "):\n";
+  for (const std::string& reason : v.reasons) text += "  " + label + ":" + reason + "\n";
+  for (const std::string& hint : v.hints) text += "  hint: " + hint + "\n";
+  std::fputs(text.c_str(), stderr);
+}
+
+void ReportFoldings(const std::string& label, const BlockVerdict& v) {
+  for (const std::string& f : v.foldings) {
+    std::fprintf(stderr, "glyphomake: %s:%s (warning: --fold)\n", label.c_str(), f.c_str());
+  }
+}
+
+void PrintRating(const std::string& label, const AcceptedQuotation& q) {
+  const DifficultyFigures f = RateGlyphogram(q.record);
+  std::string text;
+  for (int i = 0; i < q.record.rows; ++i) text += (i > 0 ? " / " : "") + q.record.lines[i];
+  std::printf(
+      "%s:%d: difficulty %d (%.2f): %d symbols, %d used once, %d short words, %d pattern "
+      "words, distance %.2f: %s\n",
+      label.c_str(), q.line, f.score, f.raw, f.symbols, f.once, f.shortWords, f.patternWords,
+      f.distance, text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,56 +167,129 @@ int main(int argc, char** argv) {
     case ArgsResult::Run:
       break;
   }
+  RemoveTemporaryFilesAtExit();
 
-  const std::string label = options.input == "-" ? "<stdin>" : options.input;
-  std::string text;
-  if (!ReadWholeInput(options.input, text)) {
-    Complain(label + ": " + std::strerror(errno));
-    return kExitUsage;
+  std::mt19937 random;
+  if (options.seed) {
+    std::seed_seq seq{*options.seed, 0x5348u};  // apart from the substitutions' generator
+    random.seed(seq);
+  } else {
+    std::random_device device;
+    random.seed(device());
   }
-  struct stat inputInfo {};
-  const bool inputIsFile = options.input != "-" && stat(options.input.c_str(), &inputInfo) == 0;
 
-  QuotationText read = ReadQuotationText(text);
-  for (const Refusal& r : read.refused) {
-    Complain(label + ":" + std::to_string(r.line) + ": " + r.reason + "; skipped");
+  std::vector<std::string> labels;
+  Tally tally;
+  for (size_t n = 0; n < options.inputs.size(); ++n) {
+    const std::string& input = options.inputs[n];
+    const std::string label = input == "-" ? "<stdin>" : input;
+    labels.push_back(label);
+    int status = 0;
+    const int fd = OpenInput(input, label, status);
+    if (fd < 0) return status;
+
+    BlockReader reader;
+    reader.lines.fd = fd;
+    reader.fortune = options.fortune;
+    if (options.fortune) {
+      reader.fallbackDescription =
+          options.description ? *options.description : FortuneDescriptionFor(input);
+    }
+    QuotationBlock block;
+    SourceRecord checked;  // the typed rows and layout of the block accepted last
+    BlockResult result;
+    while ((result = ReadBlock(reader, block)) == BlockResult::Block) {
+      ++tally.blocks;
+      BlockVerdict v = CheckBlock(block, options.fold, options.fortune, checked);
+      const bool listed = !options.fortune || options.verbose || v.accepted;
+      if (!options.quiet && listed) ReportFoldings(label, v);
+      if (!v.accepted) {
+        ++tally.refused;
+        if (listed) ReportRefusal(label, block, v, options.fortune);
+        continue;
+      }
+      ++tally.accepted;
+      Keep(tally, checked, block.firstLine, n, options.shuffle, random);
+    }
+    if (fd != 0) close(fd);
+    if (result == BlockResult::NotText) {
+      char where[64];
+      std::snprintf(where, sizeof where, "%llu",
+                    static_cast<unsigned long long>(reader.lines.badByteAt));
+      Complain(label + ": not a text file (a control byte at offset " + where +
+               "); nothing written");
+      return kExitNotText;
+    }
+    if (result == BlockResult::Failed) {
+      Complain(label + ": " + std::strerror(reader.lines.error));
+      return kExitNoInput;
+    }
   }
-  const size_t total = read.accepted.size() + read.refused.size();
-  const int status = read.refused.empty() ? 0 : kExitRefused;
-  if (total == 0) {
-    Complain(label + ": no quotations found (see glyphomake --help for the format)");
+
+  const std::string what = options.fortune ? "entries" : "quotations";
+  const std::string refusedWord = options.fortune ? "skipped" : "refused";
+  if (tally.blocks == 0) {
+    Complain(labels[0] + ": no " + what + " found (see glyphomake --help for the format)");
     return kExitRefused;
   }
+  const int status = tally.refused > 0 && !options.fortune ? kExitRefused : 0;
 
+  // The choice and the order of what is written.
+  std::vector<AcceptedQuotation>& chosen = tally.kept;
+  if (tally.accepted > chosen.size()) {
+    Complain("warning: " + std::to_string(chosen.size()) + " of the " +
+             std::to_string(tally.accepted) + " accepted " + what + " kept (" +
+             (options.shuffle ? "chosen at random" : "the first") + "): a file holds at most " +
+             std::to_string(kMaxWrittenGlyphograms));
+  }
+  auto byDifficulty = [&options](const AcceptedQuotation& a, const AcceptedQuotation& b) {
+    return options.sort == SortOrder::Easy ? a.difficulty < b.difficulty
+                                           : a.difficulty > b.difficulty;
+  };
+  if (options.shuffle) std::shuffle(chosen.begin(), chosen.end(), random);
+  if (options.max && options.shuffle && chosen.size() > *options.max) chosen.resize(*options.max);
+  if (options.sort != SortOrder::None) {
+    std::stable_sort(chosen.begin(), chosen.end(), byDifficulty);
+  }
+  if (options.max && chosen.size() > *options.max) chosen.resize(*options.max);
+  if (options.rate) {
+    for (const AcceptedQuotation& q : chosen) PrintRating(labels[q.input], q);
+  }
+
+  const std::string counts = Plural(tally.blocks, options.fortune ? "entry" : "quotation");
   if (options.checkOnly) {
     if (!options.quiet) {
-      std::printf("%s: %zu of %zu quotations accepted\n", label.c_str(), read.accepted.size(),
-                  total);
+      const std::string where =
+          labels.size() == 1 ? labels[0] : std::to_string(labels.size()) + " files";
+      std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted, counts.c_str(),
+                  tally.refused, refusedWord.c_str());
     }
     return status;
   }
-  if (read.accepted.empty()) {
-    Complain("no quotation was accepted; nothing written");
+  if (chosen.empty()) {
+    Complain("no " + std::string(options.fortune ? "entry" : "quotation") +
+             " was accepted; nothing written");
     return kExitRefused;
   }
-  if (options.strict && !read.refused.empty()) {
-    Complain("--strict: " + std::to_string(read.refused.size()) +
-             " quotations refused; nothing written");
+  if (options.strict && tally.refused > 0) {
+    Complain("--strict: " + std::to_string(tally.refused) + " of " + counts + " " + refusedWord +
+             "; nothing written");
     return kExitRefused;
   }
 
+  const std::string& firstInput = options.inputs[0];
   std::string folder;
   std::string base;
-  SplitOutput(options.output.empty() ? options.input : options.output, folder, base);
+  SplitOutput(options.output.empty() ? firstInput : options.output, folder, base);
   if (options.output.empty()) folder.clear();  // beside the user, not beside the input
   if (base.empty()) {
-    Complain("'" + (options.output.empty() ? options.input : options.output) +
+    Complain("'" + (options.output.empty() ? firstInput : options.output) +
              "' gives no base name for the files; name them with --output NAME");
     return kExitUsage;
   }
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
     Complain(folder + ": " + std::strerror(errno));
-    return kExitUsage;
+    return kExitCantWrite;
   }
 
   const std::string sourceName = SourceNameFor(base);
@@ -120,28 +297,40 @@ int main(int argc, char** argv) {
   for (const std::string& name : {sourceName, puzzleName}) {
     const std::string existing = FindExistingName(name);
     if (existing.empty()) continue;
-    if (inputIsFile && SameFile(inputInfo, existing)) {
-      Complain(folder + existing + " is the quotation file itself; choose another --output");
-      return kExitUsage;
+    for (const std::string& input : options.inputs) {
+      struct stat inputInfo {};
+      if (input != "-" && stat(input.c_str(), &inputInfo) == 0 && SameFile(inputInfo, existing)) {
+        Complain(folder + existing + " is an input file itself; choose another --output");
+        return kExitCantWrite;
+      }
     }
     if (!options.force) {
       Complain(folder + existing + " exists already; use --force to replace it");
-      return kExitUsage;
+      return kExitCantWrite;
     }
   }
 
   if (options.seed) UseFixedEncipherSeed(*options.seed);
-  WriteGlyphogramFiles(base, StripTrailing(options.author, ' '), read.accepted);
+  // Ctrl-C or a kill while the files are written takes effect once both are complete, so that
+  // no temporary file is left behind (a run-time error removes its own).
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  WriteGlyphogramFiles(base, StripTrailing(options.author, ' '), chosen);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 
-  const size_t count = read.accepted.size();
+  const size_t count = chosen.size();
   if (count > static_cast<size_t>(kMaxListedGlyphograms)) {
     Complain("warning: the player lists only the first 200 of the " + std::to_string(count) +
              " Glyphograms");
   }
   if (!options.quiet) {
-    std::printf("%s%s and %s%s: %zu Glyphogram%s by %s\n", folder.c_str(), sourceName.c_str(),
-                folder.c_str(), puzzleName.c_str(), count, count == 1 ? "" : "s",
-                StripTrailing(options.author, ' ').c_str());
+    std::printf("%s%s and %s%s: %s by %s (%s read, %zu %s)\n", folder.c_str(), sourceName.c_str(),
+                folder.c_str(), puzzleName.c_str(), Plural(count, "Glyphogram").c_str(),
+                StripTrailing(options.author, ' ').c_str(), counts.c_str(), tally.refused,
+                refusedWord.c_str());
   }
   return status;
 }

@@ -45,9 +45,14 @@ constexpr char16_t kGlyphs[256] = {
 };
 
 // ASCII stand-ins for 0-31, 128-175 and 224-254; the box-drawing range is worked out by shape.
-constexpr char kAsciiLow[] = " oo****o#o#*****><|!PS_|^v><L-^v";
-constexpr char kAsciiAccented[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>";
-constexpr char kAsciiGreek[] = "aBGpSsutFOOd8fen=+><()/~o..vn2#";
+// The glyphs that serve as cipher symbols stand in as digits and punctuation, each a different
+// one, never a letter, a mark a player may enter (' . ? -) or a frame character (| + - = # :),
+// so that a Glyphogram stays solvable in plain ASCII. Both the editor's alphabet and the other
+// Greek and mathematical signs that puzzle files from elsewhere use are distinct among
+// themselves: the six of one set that the other lacks share six characters.
+constexpr char kAsciiLow[] = " o\"****o#o#***}**<|!;]_|^v><L-^v";
+constexpr char kAsciiAccented[] = "CueaaaaceeeiiiAAEaAooouuyOU(45P)aiounNao!--//!<>";
+constexpr char kAsciiGreek[] = "@37&$6;}%0928\"{^[1><()/~*..\\]!#";
 
 static_assert(sizeof(kAsciiLow) == 33);
 static_assert(sizeof(kAsciiAccented) == 49);
@@ -58,7 +63,8 @@ struct LineDrawingGroup {
   const char* members;  // code page 437 bytes it stands for
 };
 
-// Double and mixed lines fall back to the single ones; the shades to the checker board.
+// Double and mixed lines fall back to the single ones; the shades to the checker board. The
+// cipher symbols never come from this set (its few signs would mix two kinds of stand-in).
 const LineDrawingGroup kLineDrawing[] = {
     {'q', "\xC4\xCD"},
     {'x', "\xB3\xBA"},
@@ -73,15 +79,9 @@ const LineDrawingGroup kLineDrawing[] = {
     {'n', "\xC5\xCE\xD7\xD8"},
     {'a', "\xB0\xB1\xB2"},
     {'0', "\xDB\xDC\xDD\xDE\xDF\xFE"},
-    {'f', "\xF8"},
-    {'g', "\xF1"},
-    {'y', "\xF3"},
-    {'z', "\xF2"},
-    {'{', "\xE3"},
-    {'}', "\x9C"},
     {'~', "\x07\xF9\xFA"},
     {'`', "\x04"},
-    {'+', "\x10\x1A"},
+    {'+', "\x1A"},
     {',', "\x11\x1B"},
     {'-', "\x1E\x18"},
     {'.', "\x1F\x19"},

@@ -63,6 +63,11 @@ int FlushFileToDisk(int fd) {
   return fsync(fd);
 }
 
+int FlushFileDataToDisk(int fd) {
+  ++faults.fileFlushes;
+  return fdatasync(fd);
+}
+
 int FlushDirectoryToDisk(int fd) {
   ++faults.directoryFlushes;
   return fsync(fd);

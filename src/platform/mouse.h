@@ -37,6 +37,9 @@ MouseStatus MouseGetStatus();
 void MouseSetPointer(int column, int row);  // park the pointer
 int MouseTakePressCount(int button);        // presses since the last query of that button; clears
 void MouseResetDriver();                    // driver function 0: clears the press counters
+// A press that has been consumed: the button counts as up from now on, even while it is still
+// held, until it is pressed again.
+void MouseForgetHeld(int button);
 
 // Back to the state at start: buttons up, pointer at the centre, no report seen, counters 0.
 void MouseDriverClearState();

@@ -81,6 +81,11 @@ void MouseSetPointer(int column, int row) {
   driver.pointerRow = std::clamp(row, 1, 25);
 }
 
+void MouseForgetHeld(int button) {
+  if (button == kMouseLeft) driver.leftDown = false;
+  if (button == kMouseRight) driver.rightDown = false;
+}
+
 int MouseTakePressCount(int button) {
   if (button != kMouseLeft && button != kMouseRight) return 0;
   int n = driver.pressCount[button];

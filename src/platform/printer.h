@@ -14,6 +14,11 @@ bool PrinterWrite(const std::string& bytes);  // false when the printer failed
 // had every byte already. False when the printer failed.
 bool PrinterEndJob();
 
+// The title and the document format (a MIME type such as "application/pdf") that a spooler is
+// given for the jobs ended from now on; a device or a file takes the bytes alone. Until this is
+// called, jobs are the request form: "Glypho request form", raw.
+void PrinterDescribeJobs(const std::string& title, const std::string& format);
+
 // The run-time error number of the last failed PrinterWrite or PrinterEndJob: the device write
 // fault (160), or the error of the underlying write (for example 101 for a full disk).
 int PrinterFailureCode();

@@ -1,5 +1,6 @@
 // What differs between glypho and glyphoplay: the main menu's contents, what its items run,
-// and the texts of --help and --version. Each program links exactly one definition of these.
+// and the program's name and purpose for --help and --version. Each program links exactly one
+// definition of these.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@ bool RunMainMenuItem(int16_t item);
 
 struct ProgramIdentity {
   const char* name;     // the command's name, "glypho" or "glyphoplay"
-  const char* version;  // as on the main menu's second heading
   const char* purpose;  // one line for --help
 };
 

@@ -17,16 +17,18 @@ void PrintUsage() {
       "Usage: %s [/nl]\n"
       "%s\n"
       "\n"
-      "  /nl        start at the main menu, without the title screens\n"
-      "  --help     show this text and exit\n"
-      "  --version  show the version and exit\n"
+      "  /nl          start at the main menu, without the title screens\n"
+      "  -h, --help   show this text and exit\n"
+      "  --version    show the version and exit\n"
       "\n"
       "Puzzle files are looked up in the current directory.\n",
       programIdentity.name, programIdentity.purpose);
 }
 
+// The release of Glypho, which glyphomake and the manual pages report too. (glypho's main
+// menu keeps its own heading, "Version 1.0".)
 void PrintVersion() {
-  std::printf("%s %s\n", programIdentity.name, programIdentity.version);
+  std::printf("%s (Glypho) %s\n", programIdentity.name, GLYPHO_VERSION);
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ int RunFromCommandLine(int argc, char** argv) {
   // Unix conventions come first and never take the screen; every other argument is left to
   // the "/nl" rule, which looks at the first argument only.
   if (argc > 1 && argv[1] != nullptr) {
-    if (std::strcmp(argv[1], "--help") == 0) {
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       PrintUsage();
       return 0;
     }

@@ -12,19 +12,20 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReference = fs::path(GLYPHO_FIXTURES_DIR) / "REFERENCE.GLP";
-
 // Runs the test in a fresh temporary directory holding a copy of the reference puzzle file;
 // the programs started from here inherit it as their current directory.
 class PlayerEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { fs::copy_file(kReference, dir_.path() / "REFERENCE.GLP"); }
+  void SetUp() override {
+    ASSERT_TRUE(CopyFixture("REFERENCE.GLP", dir_.path() / "REFERENCE.GLP"));
+  }
   std::vector<unsigned char> PuzzleBytes() const {
     std::ifstream in(dir_.path() / "REFERENCE.GLP", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

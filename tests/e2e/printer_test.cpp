@@ -302,7 +302,8 @@ TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
   for (int wait = 0; wait < 300 && arrived.empty(); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (const fs::path& job : Jobs()) {
-      if (before.count(job) == 0) arrived.push_back(job);
+      // glyphoprint's test may send its PDFs to the same queue meanwhile.
+      if (before.count(job) == 0 && ReadFile(job).rfind("%PDF-", 0) != 0) arrived.push_back(job);
     }
   }
   ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend within 30 s";

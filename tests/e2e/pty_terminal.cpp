@@ -68,8 +68,10 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   vterm_screen_reset(screen_, 1);
 
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row =
+      static_cast<unsigned short>(options.reportedRows >= 0 ? options.reportedRows : options.rows);
+  size.ws_col = static_cast<unsigned short>(options.reportedColumns >= 0 ? options.reportedColumns
+                                                                         : options.columns);
   std::vector<std::string> argv = {options.program};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
 
@@ -175,8 +177,8 @@ std::string PtyTerminal::RowText(int row) {
 PtyCell PtyTerminal::Cell(int column, int row) {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return PtyCell{cell.chars[0], ColourIndex(cell.fg, true), ColourIndex(cell.bg, false),
-                 cell.attrs.bold != 0, cell.attrs.reverse != 0};
+  return PtyCell{cell.chars[0],        ColourIndex(cell.fg, true), ColourIndex(cell.bg, false),
+                 cell.attrs.bold != 0, cell.attrs.reverse != 0,    cell.attrs.underline != 0};
 }
 
 int PtyTerminal::CursorColumn() {
@@ -197,6 +199,18 @@ void PtyTerminal::Resize(int rows, int columns) {
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void PtyTerminal::ReportSize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::SignalForeground(int sig) {
+  pid_t group = tcgetpgrp(master_);
+  if (group > 0) kill(-group, sig);
 }
 
 void PtyTerminal::Signal(int sig) {
@@ -234,6 +248,15 @@ double PtyTerminal::CpuSeconds() const {
     if (index >= 14) ticks += std::stol(field);
   }
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long PtyTerminal::ResidentKb() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
 }
 
 int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {

@@ -25,6 +25,10 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   int rows = 25;
   int columns = 80;
+  // The size the pseudo-terminal reports at start, when it is not the screen's (-1: the
+  // screen's); for sizes no screen could hold.
+  int reportedRows = -1;
+  int reportedColumns = -1;
   // Set in the child's environment (after TERM and LANG=C.UTF-8); an empty value unsets.
   std::vector<std::pair<std::string, std::string>> env;
 };
@@ -35,6 +39,7 @@ struct PtyCell {
   int bg;
   bool bold;
   bool reverse;
+  bool underline = false;
 };
 
 class PtyTerminal {
@@ -79,12 +84,18 @@ class PtyTerminal {
   int Bells() const { return bells_; }
 
   void Resize(int rows, int columns);
+  // Changes only the size the pseudo-terminal reports (and sends SIGWINCH); the screen read
+  // back keeps its size.
+  void ReportSize(int rows, int columns);
   void Signal(int sig);
+  // Signals the terminal's foreground process group, as the terminal's own Ctrl+Z or Ctrl+C do.
+  void SignalForeground(int sig);
   // Waits for the program to end, taking in its last output; false on timeout.
   bool WaitForExit(int timeoutMs = 5000);
   int Status() const { return status_; }  // waitpid status, after WaitForExit
   termios Modes() const;                  // the pseudo-terminal's current modes
   double CpuSeconds() const;              // user + system time of the running program
+  long ResidentKb() const;                // the running program's resident memory
   uint64_t BytesReceived() const { return bytesReceived_; }  // all output taken in so far
 
  private:

@@ -110,8 +110,8 @@ TEST(ShellEndToEnd, MainScreenAndMenuThenQuitGivesTheTerminalBack) {
 
 TEST(ShellEndToEnd, VersionPrintsAndLeavesTheTerminalAlone) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"glypho", "glypho 1.0"},
-      {"glyphoplay", "glyphoplay 1.1"},
+      {"glypho", "glypho (Glypho) 1.1"},
+      {"glyphoplay", "glyphoplay (Glypho) 1.1"},
   };
   for (const auto& [program, text] : cases) {
     PtyTerminal term(RunOf(program, "--version"));

@@ -122,10 +122,10 @@ TEST(TerminalScreen, LineDrawingWithoutUtf8) {
   EXPECT_EQ(term.Cell(2, 10).ch, U'\u2500');  // 205 double line
   EXPECT_EQ(term.Cell(6, 10).ch, U'\u2500');  // 196
   EXPECT_EQ(ByteCell(term, 130).ch, U'e');
-  EXPECT_EQ(ByteCell(term, 16).ch, U'>');        // xterm's line-drawing set has no arrows
+  EXPECT_EQ(ByteCell(term, 26).ch, U'>');        // xterm's line-drawing set has no arrows
   EXPECT_EQ(ByteCell(term, 176).ch, U'\u2592');  // the checker board
-  EXPECT_EQ(ByteCell(term, 248).ch, U'\u00B0');  // the degree sign
-  EXPECT_EQ(ByteCell(term, 225).ch, U'B');
+  EXPECT_EQ(ByteCell(term, 248).ch, U'*');       // signs that serve as symbols: plain ASCII
+  EXPECT_EQ(ByteCell(term, 225).ch, U'3');
 }
 
 TEST(TerminalScreen, CursorShapes) {

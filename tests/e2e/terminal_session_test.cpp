@@ -102,7 +102,7 @@ TEST(TerminalSession, IdleUsesNoCpu) {
 namespace {
 
 // A terminal type that cannot run a full-screen program, or none at all, is refused with a
-// message, exit code 1, and the terminal as it was.
+// message, exit code 1, the terminal as it was, and nothing left allocated.
 TEST(TerminalSession, UnusableTerminalTypes) {
   struct Case {
     const char* term;
@@ -117,6 +117,8 @@ TEST(TerminalSession, UnusableTerminalTypes) {
     ASSERT_TRUE(WIFEXITED(term.Status())) << c.term;
     EXPECT_EQ(WEXITSTATUS(term.Status()), 1) << c.term;
     EXPECT_TRUE(term.WaitForTextAnywhere(c.message, 500)) << c.term << ": " << term.RowText(1);
+    // Under the sanitizers a leak is reported at the exit, whose code is then 1 all the same.
+    EXPECT_FALSE(term.WaitForTextAnywhere("Sanitizer", 0)) << c.term << ": a leak or other fault";
     ExpectGivenBack(term, c.term);
   }
 }

@@ -47,15 +47,72 @@ const std::vector<ExpectedGlyphogram> kMixedAccepted = {
      {"THE QUICK BROWN FOX JUMPS", "OVER THE LAZY DOG. WHY?", "IT'S A WELL-KNOWN PANGRAM",
       "FOR ALL TYPISTS"},
      "A typing exercise"},
+    // A description of exactly the 50 characters that its field holds.
+    {"WISDOM BEGINS IN WONDER.",
+     "",
+     {"WISDOM BEGINS IN WONDER."},
+     "Exactly fifty characters in this description line."},
 };
 
-// The refusals it reports: the line and a part of the reason.
-const std::vector<std::pair<int, std::string>> kMixedRefused = {
-    {16, "\",\" cannot be enciphered"},      {19, "does not fit in the editor's two rows of 50"},
-    {23, "will not line up correctly"},      {26, "no description line"},
-    {29, "55 characters, more than the 50"}, {32, "\"1\" cannot be typed in the description"},
-    {35, "the description is blank"},        {37, "(U+2019) cannot be enciphered"},
+// Each refused block, reported once: where it starts, every reason (after "FILE:") and the hints.
+struct RefusedBlock {
+  int line;
+  std::vector<std::string> reasons;
+  std::vector<std::string> hints;
 };
+const char kQuotationTakes[] = "a quotation holds only the letters A to Z, the space and ' . ? -";
+const char kFoldHint[] =
+    "--fold turns curly quotes, dashes, accented letters and ! into what the editor takes and "
+    "drops , ; : \" ( )";
+const std::vector<RefusedBlock> kMixedRefused = {
+    {16, {"16:5: \",\" (U+002C) has no symbol"}, {kQuotationTakes, kFoldHint}},
+    {19,
+     {"19: the quotation has 124 characters and does not fit in the editor's two rows of 50, "
+      "broken at a space (101 at most)"},
+     {"shorten the quotation, or make two of it"}},
+    {23,
+     {"23: the word \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ\" has 36 characters, more than the 34 "
+      "of a display line"},
+     {"break the word with a hyphen and a space, or shorten it"}},
+    {26,
+     {"26: the quotation has no description line"},
+     {"end the quotation with a line such as \"-- Author\""}},
+    {28,
+     {"29: the description has 55 characters, more than the 50 that its field holds"},
+     {"shorten the description to 50 characters"}},
+    {31,
+     {"32:9: \"1\" (U+0031) cannot be typed in the description",
+      "32:10: \"7\" (U+0037) cannot be typed in the description",
+      "32:11: \"0\" (U+0030) cannot be typed in the description",
+      "32:12: \"0\" (U+0030) cannot be typed in the description"},
+     {"a description takes only letters, the space and ! ' - . ?",
+      "write numbers and signs as words, or leave them out"}},
+    {34,
+     {"35: the description is blank"},
+     {"write the author's name or a clue for the player after the dashes"}},
+    {37, {"37:3: \"\u2019\" (U+2019) has no symbol"}, {kQuotationTakes, kFoldHint}},
+    // One character more than the description's field holds.
+    {51,
+     {"52: the description has 51 characters, more than the 50 that its field holds"},
+     {"shorten the description to 50 characters"}},
+    // Only a byte order mark that opens the file is dropped; the file starts with one, so its
+    // first line is a comment.
+    {54, {"54:1: the invisible character U+FEFF has no symbol"}, {kQuotationTakes, kFoldHint}},
+};
+
+// The report of refused blocks as glyphomake prints it for the input `label`.
+std::string RefusalReport(const std::string& label, const std::vector<RefusedBlock>& blocks,
+                          const char* what = "quotation refused, skipped") {
+  std::string text;
+  for (const RefusedBlock& b : blocks) {
+    text += "glyphomake: " + label + ":" + std::to_string(b.line) + ": " + what + " (" +
+            std::to_string(b.reasons.size()) +
+            (b.reasons.size() == 1 ? " reason):\n" : " reasons):\n");
+    for (const std::string& r : b.reasons) text += "  " + label + ":" + r + "\n";
+    for (const std::string& h : b.hints) text += "  hint: " + h + "\n";
+  }
+  return text;
+}
 
 // Everything the editor guarantees of a pair of files it wrote: whole records, a header with only
 // the author's name, each puzzle record the bytes 258 to 1310 of its source record, and every
@@ -135,17 +192,10 @@ TEST_F(GlyphomakeTest, WritesWhatTheEditorWouldAndReportsTheRefusals) {
   const MakeRun run =
       RunGlyphomake({"--author", "Tester", "--seed", "11", TestDataPath("mixed_quotes.txt")});
   EXPECT_EQ(run.status, 1);  // some were refused; the others are written
-  EXPECT_EQ(run.out, "mixed_quotes.gsr and mixed_quotes.glp: 7 Glyphograms by Tester\n");
-
-  const std::vector<std::string> messages = Lines(run.err);
-  ASSERT_EQ(messages.size(), kMixedRefused.size()) << run.err;
-  for (size_t i = 0; i < messages.size(); ++i) {
-    const std::string prefix = "glyphomake: " + TestDataPath("mixed_quotes.txt") + ":" +
-                               std::to_string(kMixedRefused[i].first) + ": ";
-    EXPECT_EQ(messages[i].rfind(prefix, 0), 0u) << messages[i];
-    EXPECT_NE(messages[i].find(kMixedRefused[i].second), std::string::npos) << messages[i];
-    EXPECT_TRUE(messages[i].ends_with("; skipped")) << messages[i];
-  }
+  EXPECT_EQ(run.out,
+            "mixed_quotes.gsr and mixed_quotes.glp: 8 Glyphograms by Tester (18 quotations read, "
+            "10 refused)\n");
+  EXPECT_EQ(run.err, RefusalReport(TestDataPath("mixed_quotes.txt"), kMixedRefused));
 
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"mixed_quotes.glp", "mixed_quotes.gsr"}));
   const Bytes source = ReadBytes("mixed_quotes.gsr");
@@ -265,8 +315,8 @@ TEST_F(GlyphomakeTest, ExistingFilesAreKeptUnlessForced) {
     bool replaced;
   };
   const std::vector<Case> cases = {
-      {"quotes.GLP", {}, 2, false},
-      {"QUOTES.gsr", {}, 2, false},
+      {"quotes.GLP", {}, 73, false},
+      {"QUOTES.gsr", {}, 73, false},
       {"quotes.GLP", {"--force"}, 0, true},
       {"QUOTES.gsr", {"-f"}, 0, true},
   };
@@ -316,18 +366,21 @@ TEST_F(GlyphomakeTest, BadCommandLinesWriteNothing) {
       {{"-a", "T", "-Z", quotes}, "unknown option '-Z'"},
       {{quotes, "-a"}, "needs a value"},
       {{"-a", "   ", quotes}, "the author's name is blank"},
-      {{"-a", "Ada 2", quotes}, "\"2\" cannot be typed in the author's name"},
+      {{"-a", "Ada 2", quotes}, "\"2\" (U+0032) cannot be typed in the author's name"},
       {{"-a", "Twenty-six letters exactly", quotes}, "more than the 25"},
       {{"-a", "T", "-"}, "give the files' name with --output"},
-      {{"-a", "T", "-o", "nowhere/X", quotes}, "nowhere/: No such file or directory"},
       {{"-a", "T", "-o", ".hidden", quotes}, "gives no base name"},
-      {{"-a", "T", "no-such-file.txt"}, "no-such-file.txt: No such file or directory"},
+      {{"-a", "T", "--max", "0", quotes}, "--max takes a number"},
+      {{"-a", "T", "--sort", "medium", quotes}, "--sort takes easy or hard"},
+      {{"-a", "T", "-d", "Anno 1700", "--fortune", quotes},
+       "\"1\" (U+0031) cannot be typed in a description"},
+      {{"-a", "T", "-d", "Proverb", quotes}, "--description is for the entries of fortune"},
   };
   for (const Case& c : cases) {
     const MakeRun run = RunGlyphomake(c.arguments);
     std::string where;
     for (const std::string& a : c.arguments) where += a + " ";
-    EXPECT_EQ(run.status, 2) << where;
+    EXPECT_EQ(run.status, 64) << where;
     EXPECT_EQ(run.err.rfind("glyphomake: ", 0), 0u) << where << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << where << run.err;
     EXPECT_TRUE(DirectoryNames().empty()) << where;
@@ -335,6 +388,11 @@ TEST_F(GlyphomakeTest, BadCommandLinesWriteNothing) {
   const MakeRun help = RunGlyphomake({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("-- Benjamin Franklin"), std::string::npos);  // the example block
+  for (const std::string option :
+       {"--fold", "--fortune", "--description", "--max", "--shuffle", "--rate", "--sort",
+        "--verbose", "\\- and so on", " 64 ", " 65 ", "66", "73"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
 }
 
 TEST_F(GlyphomakeTest, ReadsStandardInputAndNamesItInMessages) {
@@ -342,7 +400,8 @@ TEST_F(GlyphomakeTest, ReadsStandardInputAndNamesItInMessages) {
       RunGlyphomake({"-a", "T", "-q", "-o", "IN", "-"},
                     "Haste makes waste.\n-- Benjamin Franklin\n\nWell, no.\n-- X\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("glyphomake: <stdin>:4: \",\" cannot be enciphered", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("glyphomake: <stdin>:4: quotation refused", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("  <stdin>:4:5: \",\" (U+002C) has no symbol\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("IN.gsr").size(), 2u * kSourceRecordSize);
 
   const MakeRun none = RunGlyphomake({"-a", "T", "-o", "NONE", "-"}, "# nothing but a comment\n");
@@ -355,12 +414,13 @@ TEST_F(GlyphomakeTest, ReadsStandardInputAndNamesItInMessages) {
 // the run-time error; it never took the terminal, so there is nothing to give back, and the
 // files are not left half-written under their names.
 TEST_F(GlyphomakeTest, AFailedWriteEndsWithTheRunTimeError) {
-  ASSERT_EQ(mkdir("SAMPLE.TMP", 0755), 0);  // where the new source file would be written
-  const MakeRun run = RunGlyphomake({"-a", "T", "-o", "SAMPLE", SampleQuotesPath()});
-  EXPECT_GT(run.status, 2);
+  ASSERT_EQ(mkdir("SAMPLE.gsr", 0755), 0);  // the source file's name is taken by a directory
+  const MakeRun run = RunGlyphomake({"-a", "T", "-o", "SAMPLE", "--force", SampleQuotesPath()});
+  EXPECT_GE(run.status, 2);
+  EXPECT_LE(run.status, 160);
   EXPECT_EQ(run.err, "Runtime error " + std::to_string(run.status) + "\n");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.TMP"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.gsr"}));
 }
 
 }  // namespace

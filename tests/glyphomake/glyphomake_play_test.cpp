@@ -45,7 +45,7 @@ TEST_F(GlyphomakePlayTest, TheEditorWritesTheSameBytesWithTheSameSeed) {
     const SourceRecord r = SourceRecordOf(made, static_cast<int>(n));
     typed.push_back({r.quoteRow1, r.quoteRow2, r.description});
   }
-  ASSERT_EQ(typed.size(), 7u);
+  ASSERT_EQ(typed.size(), 8u);
   Type("MIXED");
   ScriptCodeAsCharacter(KeyEnter);
   Type("Tester");
@@ -71,15 +71,12 @@ TEST_F(GlyphomakePlayTest, TheEditorWritesTheSameBytesWithTheSameSeed) {
   EXPECT_EQ(ReadBytes("MIXED.glp"), ReadBytes("made/MIXED.glp"));
 }
 
-// Each Glyphogram of the sample: chosen in the player, every key filled in with the cheat; the
+// Each Glyphogram of a file: chosen in the player, every key filled in with the cheat (F6); the
 // board then shows the quotation's letters on the screen, where the cells are.
-TEST_F(GlyphomakePlayTest, EverySampleGlyphogramPlaysToTheQuotation) {
-  const MakeRun run = RunGlyphomake({"-a", "Glypho", "-q", "-o", "SAMPLE", SampleQuotesPath()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Bytes source = ReadBytes("SAMPLE.gsr");
-
-  OpenPuzzleFileNamed("SAMPLE.glp");
-  EXPECT_EQ(creatorName, "Glypho");
+void PlayEveryGlyphogramToTheEnd(const std::string& base, const std::string& creator) {
+  const Bytes source = ReadBytes(base + ".gsr");
+  OpenPuzzleFileNamed(base + ".glp");
+  EXPECT_EQ(creatorName, creator);
   const int count = CountPuzzles();
   ASSERT_EQ(static_cast<size_t>(count), source.size() / kSourceRecordSize - 1);
   for (int n = 1; n <= count; ++n) {
@@ -111,6 +108,25 @@ TEST_F(GlyphomakePlayTest, EverySampleGlyphogramPlaysToTheQuotation) {
     }
   }
   ClosePuzzleFile();
+}
+
+TEST_F(GlyphomakePlayTest, EverySampleGlyphogramPlaysToTheQuotation) {
+  const MakeRun run = RunGlyphomake({"-a", "Glypho", "-q", "-o", "SAMPLE", SampleQuotesPath()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  PlayEveryGlyphogramToTheEnd("SAMPLE", "Glypho");
+}
+
+// The README's fortune-file example, as it stands there, from the folder of the source tree.
+TEST_F(GlyphomakePlayTest, TheReadmeFortuneExamplePlaysToTheEnd) {
+  ASSERT_EQ(mkdir("play", 0755), 0);
+  const std::string proverbs = std::string(GLYPHO_SOURCE_DIR) + "/play/proverbs";
+  const MakeRun run = RunGlyphomake({"--author", "Jo March", "--fortune", "--fold", "--sort",
+                                     "easy", "-q", "-o", "play/PROVERBS", proverbs});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes("play/PROVERBS.gsr").size(), 19u * kSourceRecordSize);
+  ASSERT_EQ(chdir("play"), 0);
+  PlayEveryGlyphogramToTheEnd("PROVERBS", "Jo March");
+  ASSERT_EQ(chdir(".."), 0);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,9 +34,11 @@ struct MakeRun {
   std::string err;
 };
 
-// Runs glyphomake with `arguments` in the current directory, `input` on its standard input.
+// Runs glyphomake with `arguments` in the current directory, `input` on its standard input;
+// with `fileSizeLimit`, no file it writes may grow past that many bytes (a full disk).
 inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
-                             const std::string& input = std::string()) {
+                             const std::string& input = std::string(),
+                             rlim_t fileSizeLimit = RLIM_INFINITY) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const std::string program = GlyphomakePath();
@@ -46,6 +50,11 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
 
   const pid_t pid = fork();
   if (pid == 0) {
+    if (fileSizeLimit != RLIM_INFINITY) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    }
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -56,7 +65,7 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  // Small inputs only: they fit in the pipe, so writing them first cannot block.
+  // Small inputs only (at most 64 KiB): they fit in the pipe, so writing them first cannot block.
   [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
   close(in[1]);
 

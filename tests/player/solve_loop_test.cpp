@@ -245,6 +245,47 @@ TEST_F(SolveLoopTest, HelpStaysTwentySecondsOrUntilAKeyWhichItConsumes) {
   }
 }
 
+// The right button, like a key, only closes the help window: the press that ends its wait is
+// consumed, whether the button was let go at once or is still held when the window closes (a
+// held button counts again only after it has been let go and pressed anew).
+TEST_F(SolveLoopTest, TheRightButtonOnlyClosesTheHelpWindow) {
+  OpenWith(MakeGlyphogram({"LOOK BEFORE YOU LEAP"}, "Proverb"));
+  ASSERT_TRUE(Solve({}));
+  const ScreenSnapshot before = TakeSnapshot();
+  auto right = [](MouseReportKind kind) { return MouseReport{kind, kMouseRight, 40, 13}; };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, MouseReportKind>> reports;  // when, what
+    bool leaves;
+  };
+  const std::vector<Case> cases = {
+      {"a quick click", {{1000, MouseReportKind::Press}, {1030, MouseReportKind::Release}}, false},
+      {"a click across the end of a pause",
+       {{1090, MouseReportKind::Press}, {1150, MouseReportKind::Release}},
+       false},
+      {"a press still held",
+       {{1000, MouseReportKind::Press}, {4000, MouseReportKind::Release}},
+       false},
+      {"held, let go, then a new click",
+       {{1000, MouseReportKind::Press},
+        {4000, MouseReportKind::Release},
+        {6000, MouseReportKind::Press},
+        {6030, MouseReportKind::Release}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(true);
+    ScriptCodeAsCharacter(KeyF1);
+    for (const auto& [at, kind] : c.reports) HeadlessScriptMouseAt(at, right(kind));
+    EXPECT_EQ(RunsOutOfScript([] { SolvePuzzle(1); }), !c.leaves);
+    if (c.leaves) continue;
+    EXPECT_LT(HeadlessNowMs(), c.reports.back().first + 1000) << "the help did not close at once";
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(TakeSnapshot() == before);
+  }
+}
+
 TEST_F(SolveLoopTest, EscF10AndTheRightButtonLeaveWithoutSaving) {
   const Bytes reference = FixtureBytes("REFERENCE.GLP");
   for (int way = 0; way < 3; ++way) {

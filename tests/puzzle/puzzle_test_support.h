@@ -9,13 +9,10 @@
 #include "platform/scratch_dir.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
-
-inline std::string FixturePath(const std::string& name) {
-  return std::string(GLYPHO_FIXTURES_DIR) + "/" + name;
-}
+#include "test_support/fixture_files.h"
 
 inline Bytes FixtureBytes(const std::string& name) {
-  return ReadBytes(FixturePath(name));
+  return ReadFixture(name);
 }
 
 // Bytes [n * size, (n + 1) * size) of `bytes`.
@@ -48,6 +45,7 @@ class PuzzleDataTest : public ScratchDirTest {
       if (file->fd >= 0) close(file->fd);
       *file = RecordFile{};
     }
+    ReleaseHeldFile();
     currentRecord = PuzzleRecord{};
     workRecord = SourceRecord{};
     creatorName.clear();

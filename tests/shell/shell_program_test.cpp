@@ -26,7 +26,7 @@ TEST_F(GlyphoProgramTest, OnlyAnExactFirstArgumentSlashNlSkipsTheTitles) {
   const std::vector<SwitchCase> cases = {
       {{}, true},      {{"/nl"}, false},         {{"/nl", "extra"}, false}, {{"/NL"}, true},
       {{"/Nl"}, true}, {{"-nl"}, true},          {{"/nl2"}, true},          {{" /nl"}, true},
-      {{""}, true},    {{"extra", "/nl"}, true}, {{"x", "--help"}, true},
+      {{""}, true},    {{"extra", "/nl"}, true}, {{"x", "--help"}, true},   {{"x", "-h"}, true},
   };
   for (const SwitchCase& c : cases) {
     const std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
@@ -45,7 +45,8 @@ TEST_F(GlyphoProgramTest, HelpAndVersionPrintWithoutTakingTheScreen) {
   };
   const std::vector<OptionCase> cases = {
       {"--help", "Usage: glypho [/nl]\n"},
-      {"--version", "glypho 1.0\n"},
+      {"-h", "Usage: glypho [/nl]\n"},
+      {"--version", "glypho (Glypho) 1.1\n"},
   };
   for (const OptionCase& c : cases) {
     HeadlessReset();

@@ -86,7 +86,7 @@ TEST_F(GlyphoplayProgramTest, MainMenuShowsThePlayersItemsAndVersion) {
 TEST_F(GlyphoplayProgramTest, VersionNamesThisProgram) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunWithArguments({"--version"}), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "glyphoplay 1.1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "glyphoplay (Glypho) 1.1\n");
   EXPECT_EQ(HeadlessPresentCount(), 0);
 }
 

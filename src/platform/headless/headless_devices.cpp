@@ -129,6 +129,8 @@ bool PrinterEndJob() {
   return true;
 }
 
+void PrinterDescribeJobs(const std::string&, const std::string&) {}
+
 int PrinterFailureCode() {
   return devices.printerFailureCode;
 }

@@ -1,7 +1,8 @@
 // Waiting for terminal input: poll() on the terminal and on the resize wake-up pipe, so that an
 // idle program sleeps in the kernel. Bytes read go through the decoder into the key queue and
 // the mouse driver. While the terminal is smaller than 80 x 25 the program is held here, with
-// the enlarge notice showing, until it is large enough again.
+// the enlarge notice showing, until it is large enough again. Job control's stop (SIGTSTP) is
+// carried out here too, where the screen library may be called.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -54,6 +55,11 @@ void PollInput(int timeoutMs) {
     if (ready < 0 && errno != EINTR) return;
 
     bool resized = TakeResizeFlag();
+    if (TakeStopFlag()) {
+      StopForJobControl();
+      TakeResizeFlag();  // the continue's own wake-up: everything is redrawn here
+      resized = true;
+    }
     if (resized) FollowTerminalSize();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadTerminal()) {
       // The terminal has gone away (hangup without the signal): end as a hangup does, and

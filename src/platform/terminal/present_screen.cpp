@@ -4,7 +4,6 @@
 // bytes become their Unicode glyphs, or line-drawing and ASCII stand-ins without UTF-8. A
 // terminal smaller than 80 x 25 shows a notice to enlarge it instead.
 #include <curses.h>
-#include <sys/ioctl.h>
 
 #include <cstring>
 #include <string>
@@ -54,8 +53,17 @@ void InitPairs() {
 
 // Brightness of the PC colours, to decide which side of a cell is "light" in monochrome.
 constexpr int kLuma[16] = {0, 19, 100, 119, 51, 70, 99, 170, 85, 104, 185, 204, 136, 155, 236, 255};
+constexpr int kLightBackground = 99;     // green, brown, cyan and light grey are light
+constexpr int kHighlightBackground = 4;  // red: every highlight and warning of the screens
 
-// The attributes of a cell, and whether its character is shown at all (black on black is not).
+// The attribute that stands for the red background: underline, or standout on a terminal
+// that cannot underline.
+attr_t MarkAttribute() {
+  return (termattrs() & A_UNDERLINE) != 0 ? A_UNDERLINE : A_STANDOUT;
+}
+
+// The attributes of a cell, and whether its character is shown at all (not in monochrome when
+// it has its background colour).
 attr_t CellAttributes(uint8_t attr, short& pair, bool& visible) {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;  // bit 7 would blink on the PC; the programs never set it
@@ -72,13 +80,23 @@ attr_t CellAttributes(uint8_t attr, short& pair, bool& visible) {
       break;
   }
   // As a monochrome adapter shows the attribute: dark on light is inverse, bright is bold.
-  if (bg == 0) {
-    if (fg == 0) visible = false;
-    if (fg == 8) return A_DIM;
-    return fg > 8 ? A_BOLD : A_NORMAL;
+  // Without colour the screens would lose what only red marks (the Hilite, the highlighted
+  // menu item, list row and command, the practice mark, "DEL", warnings), so a red background
+  // adds an underline; and a character in its own background colour (a warning taken away) is
+  // not shown, as in colour.
+  attr_t attrs = A_NORMAL;
+  if (fg == bg) {
+    visible = false;
+    if (kLuma[bg] >= kLightBackground) attrs = A_REVERSE;
+  } else if (bg == 0 && fg == 8) {
+    attrs = A_DIM;
+  } else if (bg != 0 && kLuma[fg] < kLuma[bg]) {
+    attrs = A_REVERSE;
+  } else if (fg & 8) {
+    attrs = A_BOLD;
   }
-  if (kLuma[fg] < kLuma[bg]) return A_REVERSE;
-  return (fg & 8) ? A_BOLD : A_NORMAL;
+  if (bg == kHighlightBackground) attrs |= MarkAttribute();
+  return attrs;
 }
 
 void DrawCell(int row, int column, VideoCell cell) {
@@ -160,20 +178,18 @@ void PresenterStart() {
 }
 
 void FollowTerminalSize() {
-  winsize size{};
-  if (ioctl(terminal.ttyFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    terminal.sizeRows = size.ws_row;
-    terminal.sizeColumns = size.ws_col;
-  } else {
-    terminal.sizeRows = LINES;
-    terminal.sizeColumns = COLS;
-  }
+  TerminalSize size = ReadTerminalSize(terminal.ttyFd);
+  tooSmall = size.rows < kScreenRows || size.cols < kScreenColumns;
+  // A side the terminal gives as 0 is drawn on as 80 x 25 are: the notice shows where any
+  // terminal can show it.
+  terminal.sizeRows = size.rows > 0 ? size.rows : kScreenRows;
+  terminal.sizeColumns = size.cols > 0 ? size.cols : kScreenColumns;
   if (terminal.sizeRows != LINES || terminal.sizeColumns != COLS)
     resize_term(terminal.sizeRows, terminal.sizeColumns);
-  tooSmall = terminal.sizeRows < kScreenRows || terminal.sizeColumns < kScreenColumns;
   werase(stdscr);
   clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
   shownValid = false;
+  shapeKnown = false;  // and its cursor style, after a stop
   if (tooSmall) DrawNotice();
 }
 

@@ -88,6 +88,10 @@ bool PrinterEndJob() {
   return setting.kind != PrinterKind::None;
 }
 
+void PrinterDescribeJobs(const std::string& title, const std::string& format) {
+  CupsDescribeJobs(title, format);
+}
+
 int PrinterFailureCode() {
   return failureCode;
 }

@@ -16,7 +16,9 @@ namespace {
 constexpr int kConnectMs = 1000;              // the connection to the scheduler
 constexpr double kStatusReplySeconds = 0.25;  // each answer to the ready test
 constexpr double kJobReplySeconds = 5.0;      // each answer while a job is sent
-constexpr const char* kJobTitle = "Glypho request form";
+
+std::string jobTitle = "Glypho request form";
+std::string jobFormat = CUPS_FORMAT_RAW;
 
 std::string queueName;              // empty: the default destination
 std::string jobBytes;               // written since the last job ended
@@ -115,6 +117,11 @@ uint8_t CupsStatusByte() {
   return StatusFromQueue(queue);
 }
 
+void CupsDescribeJobs(const std::string& title, const std::string& format) {
+  jobTitle = title;
+  jobFormat = format;
+}
+
 bool CupsWrite(const std::string& bytes) {
   jobBytes += bytes;
   return true;
@@ -136,10 +143,10 @@ bool CupsEndJob() {
   bool sent = false;
   const std::string name = QueueToUse(http);
   const int jobId =
-      name.empty() ? 0 : cups->cupsCreateJob(http, name.c_str(), kJobTitle, 0, nullptr);
+      name.empty() ? 0 : cups->cupsCreateJob(http, name.c_str(), jobTitle.c_str(), 0, nullptr);
   if (jobId > 0) {
-    sent = cups->cupsStartDocument(http, name.c_str(), jobId, kJobTitle, CUPS_FORMAT_RAW, 1) ==
-               HTTP_STATUS_CONTINUE &&
+    sent = cups->cupsStartDocument(http, name.c_str(), jobId, jobTitle.c_str(), jobFormat.c_str(),
+                                   1) == HTTP_STATUS_CONTINUE &&
            cups->cupsWriteRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
            cups->cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     // A job left half sent would wait in the queue for ever.

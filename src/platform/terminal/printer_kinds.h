@@ -10,7 +10,8 @@
 void CupsUseQueue(const std::string& queue);  // empty: the default destination
 uint8_t CupsStatusByte();
 bool CupsWrite(const std::string& bytes);  // kept until the job ends
-bool CupsEndJob();                         // sends what was written as one raw job
+bool CupsEndJob();                         // sends what was written as one job
+void CupsDescribeJobs(const std::string& title, const std::string& format);
 
 // --- A printer device such as /dev/usb/lp0 or /dev/lp0, written raw.
 void DeviceOpen(const std::string& path);

@@ -5,10 +5,11 @@
 // Environment settings read here:
 //   TERM          the terminal type, as for every terminal program.
 //   LANG, LC_ALL, LC_CTYPE
-//                 a UTF-8 locale shows every code page 437 glyph; any other falls back to the
-//                 terminal's line-drawing set and plain ASCII.
+//                 a UTF-8 locale shows every code page 437 glyph (C.UTF-8 stands in for one
+//                 that is not installed); any other falls back to the terminal's line-drawing
+//                 set and plain ASCII.
 //   NO_COLOR      set to any non-empty value: no colours; attributes are shown as a monochrome
-//                 PC adapter shows them (normal, bright, inverse).
+//                 PC adapter shows them (normal, bright, inverse; red underlined).
 //   GLYPHO_MOUSE  "off": no mouse, as on a PC without a mouse driver; "on": use the mouse even
 //                 when the terminal type is not known to report it. Otherwise the mouse is used
 //                 when the terminal description names mouse reports (kmous) or the terminal
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
@@ -34,6 +36,7 @@
 #include "platform/named_keys.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/terminal/write_all.h"
+#include "platform/video.h"
 
 TerminalSession terminal;
 
@@ -150,6 +153,54 @@ std::string LineDrawingLetters() {
   return letters;
 }
 
+// Saves an environment variable's value, and puts it back as it was when it goes.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    present_ = value != nullptr;
+    if (present_) value_ = value;
+  }
+  ~SavedVariable() {
+    if (present_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool present_ = false;
+  std::string value_;
+};
+
+// The screen library on the terminal, or null with why not. The library is told the size
+// through LINES and COLUMNS, which it prefers to the terminal's own report, so that it never
+// sizes anything from an absurd size (it fails at 32 768 rows or more); the presenter then
+// follows the terminal's size within bounds. The terminal type is looked up first on its own:
+// newterm() leaks its screen when the type is unknown.
+SCREEN* NewScreen(const char* type, const char*& failure) {
+  SavedVariable savedLines("LINES");
+  SavedVariable savedColumns("COLUMNS");
+  TerminalSize size = ReadTerminalSize(terminal.ttyFd);
+  setenv("LINES", std::to_string(size.rows > 0 ? size.rows : kScreenRows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(size.cols > 0 ? size.cols : kScreenColumns).c_str(), 1);
+  int found = 0;
+  if (setupterm(type, terminal.ttyFd, &found) != OK) {
+    failure = "unknown terminal type";
+    return nullptr;
+  }
+  del_curterm(cur_term);
+  SCREEN* screen = terminal.screenOut != nullptr && terminal.screenIn != nullptr
+                       ? newterm(type, terminal.screenOut, terminal.screenIn)
+                       : nullptr;
+  if (screen == nullptr) failure = "cannot set up the terminal type";
+  return screen;
+}
+
 // Everything that gives the terminal back, as one string for the signal handler.
 std::string RestoreBytes() {
   // CAN first: a signal may arrive while ncurses is half way through an escape sequence.
@@ -190,12 +241,9 @@ std::string TakeTerminal() {
 
   terminal.screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
   terminal.screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
-  if (terminal.screenOut != nullptr && terminal.screenIn != nullptr) {
-    terminal.ncursesScreen = newterm(type, terminal.screenOut, terminal.screenIn);
-  }
-  if (terminal.ncursesScreen == nullptr) {
-    return std::string("unknown terminal type \"") + type + "\"";
-  }
+  const char* failure = nullptr;
+  terminal.ncursesScreen = NewScreen(type, failure);
+  if (terminal.ncursesScreen == nullptr) return std::string(failure) + " \"" + type + "\"";
   set_term(terminal.ncursesScreen);
   // A terminal that cannot place the cursor cannot show a full-screen program.
   if (Capability("cup").empty()) {
@@ -258,8 +306,7 @@ void LearnCapabilities() {
 
 void PlatformStart() {
   if (terminal.started) return;
-  std::setlocale(LC_CTYPE, "");
-  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal.utf8 = ChooseCharacterLocale();
 
   if (const std::string failure = TakeTerminal(); !failure.empty()) {
     ReleaseTerminal(false);
@@ -283,8 +330,28 @@ void PlatformStart() {
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
 }
 
+void StopForJobControl() {
+  if (!terminal.started) return;
+  std::string off;
+  if (terminal.mouseEnabled) off += kMouseOff;
+  off += terminal.cursorStyleReset;
+  WriteTerminal(off);
+  def_prog_mode();
+  endwin();
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  // While stopped there is nothing for a dying process to give back.
+  SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
+  StopProcess();
+  doupdate();  // the first update after endwin() takes the terminal again: modes, screen, cursor
+  if (terminal.mouseEnabled) WriteTerminal(std::string(kMouseOn));
+  SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
+}
+
 void PlatformEnd() {
   if (!terminal.started) return;
+  // The last picture (after Quit, the cleared light grey screen) reaches the terminal first: a
+  // terminal without an alternate screen keeps showing it.
+  PresentScreen();
   terminal.started = false;
   std::string off;
   if (terminal.mouseEnabled) off += kMouseOff;

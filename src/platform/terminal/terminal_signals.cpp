@@ -1,7 +1,10 @@
 // Signal handling of the terminal platform. A signal that ends the program (SIGTERM, SIGHUP,
 // SIGINT, SIGQUIT, and the fatal SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first gives the
 // terminal back with bytes and modes prepared beforehand, using only write and tcsetattr, then
-// dies as the signal says. SIGWINCH wakes the input wait through a self-pipe.
+// dies as the signal says. SIGWINCH wakes the input wait through a self-pipe, and so do job
+// control's SIGTSTP (the input wait gives the terminal back and stops the program) and SIGCONT
+// (everything is redrawn). The screen library's own SIGTSTP handler is never installed: it
+// would leave mouse reporting on while the shell has the terminal.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,10 +24,14 @@ constexpr int kEndSignalCount = sizeof(kEndSignals) / sizeof(kEndSignals[0]);
 struct sigaction previousAction[kEndSignalCount];
 bool caught[kEndSignalCount] = {};
 struct sigaction previousResizeAction;
+struct sigaction previousStopAction;
+struct sigaction previousContinueAction;
+bool stopCaught = false;
 bool installed = false;
 
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t stopPending = 0;
 
 // What the handler writes; filled while the signals are blocked.
 char restoreBytes[1024];
@@ -51,13 +58,23 @@ void OnEndSignal(int sig) {
   raise(sig);
 }
 
-void OnResize(int) {
+void WakeInputWait() {
   int savedErrno = errno;
-  resizePending = 1;
   char wake = 'w';
   ssize_t ignored = write(wakePipe[1], &wake, 1);  // a full pipe already wakes the wait
   (void)ignored;
   errno = savedErrno;
+}
+
+// SIGWINCH, and SIGCONT: after a stop of any kind the terminal may show something else.
+void OnResize(int) {
+  resizePending = 1;
+  WakeInputWait();
+}
+
+void OnStop(int) {
+  stopPending = 1;
+  WakeInputWait();
 }
 
 void BlockEndSignals(sigset_t& old) {
@@ -92,6 +109,15 @@ void InstallSignalHandlers() {
   resize.sa_handler = OnResize;
   resize.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &resize, &previousResizeAction);
+  sigaction(SIGCONT, &resize, &previousContinueAction);
+
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = OnStop;
+  stop.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, nullptr, &previousStopAction);
+  stopCaught = previousStopAction.sa_handler != SIG_IGN;
+  if (stopCaught) sigaction(SIGTSTP, &stop, nullptr);
 }
 
 void SetSignalRestore(int fd, const std::string& bytes, const termios& modes) {
@@ -115,12 +141,15 @@ void RemoveSignalHandlers() {
     if (caught[i]) sigaction(kEndSignals[i], &previousAction[i], nullptr);
   }
   sigaction(SIGWINCH, &previousResizeAction, nullptr);
+  sigaction(SIGCONT, &previousContinueAction, nullptr);
+  if (stopCaught) sigaction(SIGTSTP, &previousStopAction, nullptr);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   for (int& fd : wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
   resizePending = 0;
+  stopPending = 0;
 }
 
 int ResizeWakeFd() {
@@ -134,4 +163,28 @@ bool TakeResizeFlag() {
   if (!resizePending) return false;
   resizePending = 0;
   return true;
+}
+
+bool TakeStopFlag() {
+  if (!stopPending) return false;
+  stopPending = 0;
+  return true;
+}
+
+void StopProcess() {
+  // As SIGTSTP's own action: the process stops until continued. In a process group with no
+  // shell above it the kernel drops the signal, and the program goes on at once.
+  struct sigaction stopDefault {};
+  sigemptyset(&stopDefault.sa_mask);
+  stopDefault.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stopDefault, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigset_t old;
+  sigprocmask(SIG_UNBLOCK, &unblock, &old);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
 }

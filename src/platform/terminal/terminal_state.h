@@ -12,7 +12,7 @@
 #include "platform/input_decode.h"
 
 enum class ColourMode : uint8_t {
-  Monochrome,  // NO_COLOR or no colours: normal, bright and inverse
+  Monochrome,  // NO_COLOR or no colours: normal, bright, inverse, red underlined
   Colour8,     // 8 colours or 64 pairs: bright foregrounds shown bold
   Colour16,    // 16 colours and 128 pairs
 };
@@ -35,11 +35,29 @@ struct TerminalSession {
   std::string bellBytes;         // terminfo bel
   bool mouseEnabled = false;     // mouse reporting switched on
   InputDecoder decoder;
-  int sizeRows = 0;  // the terminal's size
+  int sizeRows = 0;  // the terminal's size as drawn on (a side it gives as 0 counts as 80 x 25's)
   int sizeColumns = 0;
 };
 
 extern TerminalSession terminal;
+
+// The largest terminal the program sizes anything from: a terminal that reports more is taken
+// as this size, with the screen at its top left (no real terminal comes near it; a reported
+// 65 535 would make the screen library fail or take gigabytes).
+constexpr int kMaxTerminalRows = 1000;
+constexpr int kMaxTerminalColumns = 1000;
+
+struct TerminalSize {
+  int rows;  // 0 when the terminal does not say
+  int cols;  // (not "columns": term.h takes that name)
+};
+
+// The size the terminal reports, within the bounds above (terminal_size.cpp).
+TerminalSize ReadTerminalSize(int fd);
+
+// Sets the locale of the character type from the environment (C.UTF-8 in place of a UTF-8
+// locale that is not installed); true when it is UTF-8 (character_locale.cpp).
+bool ChooseCharacterLocale();
 
 // Monotonic milliseconds, the time base of the input decoder.
 int64_t ClockMs();
@@ -49,8 +67,14 @@ int64_t ClockMs();
 void InstallSignalHandlers();
 void SetSignalRestore(int fd, const std::string& bytes, const termios& modes);
 void RemoveSignalHandlers();
-int ResizeWakeFd();     // becomes readable when the terminal changed size
-bool TakeResizeFlag();  // true once after each change of size; empties the wake pipe
+int ResizeWakeFd();     // becomes readable when the terminal changed size (or on a stop signal)
+bool TakeResizeFlag();  // true once after each change of size or continue; empties the wake pipe
+bool TakeStopFlag();    // true once after each SIGTSTP; call after TakeResizeFlag
+void StopProcess();     // stops the process as SIGTSTP would; returns when it is continued
+
+// Job control's stop (session.cpp): gives the terminal back as at the end, stops, and when
+// continued takes the terminal again; the caller then redraws everything.
+void StopForJobControl();
 
 // The presenter (present_screen.cpp).
 void PresenterStart();      // colours and the first full drawing

@@ -7,7 +7,6 @@
 
 const ProgramIdentity programIdentity = {
     "glypho",
-    "1.0",
     "Create and play Glyphograms, cryptogram puzzles of short quotations.",
 };
 

@@ -7,7 +7,6 @@
 
 const ProgramIdentity programIdentity = {
     "glyphoplay",
-    "1.1",
     "Play Glyphograms, cryptogram puzzles of short quotations.",
 };
 

@@ -1,0 +1,168 @@
+// Reading the Glyphograms to print: the puzzle file is opened and read through the player's own
+// puzzle file layer, after the checks that turn the usual mistakes (no such file, an empty or
+// short file, one without Glyphograms) into a plain message instead of a run-time error; then
+// every chosen record is checked, so that a damaged one is reported and nothing is printed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "glyphoprint/glyphoprint.h"
+#include "platform/cp437_unicode.h"
+#include "platform/dir_search.h"
+#include "puzzle/puzzle_file.h"
+
+namespace {
+
+constexpr uint8_t kSpace = ' ';
+
+bool IsSymbolByte(uint8_t ch) {
+  return ch != kSpace && ch != kBlankCell && ch != 0 && !IsAcceptedCharacter(ch);
+}
+
+std::string ByteName(uint8_t ch) {
+  return "byte " + std::to_string(ch);
+}
+
+}  // namespace
+
+std::string GlyphText(uint8_t ch) {
+  const char32_t cp = Cp437ToUnicode(ch);
+  std::string text;
+  if (cp < 0x80) {
+    text += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    text += static_cast<char>(0xC0 | (cp >> 6));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (cp >> 12));
+    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return text;
+}
+
+std::string PuzzleRecordProblem(const PuzzleRecord& record) {
+  if (record.columns < 1 || record.rows < 1 || record.keyCount < 1) {
+    return "its board or key list is empty";
+  }
+  std::set<uint8_t> symbols;
+  std::set<uint8_t> solutions;
+  for (int k = 0; k < record.keyCount; ++k) {
+    const KeyEntry& key = record.keys[k];
+    if (!IsSymbolByte(key.symbol)) return "key " + std::to_string(k + 1) + " has no symbol";
+    if (!symbols.insert(key.symbol).second) {
+      return "key " + std::to_string(k + 1) + " repeats a symbol";
+    }
+    if (!IsAcceptedCharacter(key.solution) || !solutions.insert(key.solution).second) {
+      return "key " + std::to_string(k + 1) + " has no answer of its own";
+    }
+    if (key.entered != kSpace && !IsAcceptedCharacter(key.entered)) {
+      return "key " + std::to_string(k + 1) + " holds the entered " + ByteName(key.entered);
+    }
+  }
+  std::set<uint8_t> onBoard;
+  for (int c = 0; c < record.columns; ++c) {
+    for (int r = 0; r < record.rows; ++r) {
+      const uint8_t symbol = record.cells[c][r].symbol;
+      if (symbol == kSpace) continue;
+      if (symbols.count(symbol) == 0) {
+        return "the board's cell " + std::to_string(c + 1) + "," + std::to_string(r + 1) +
+               " holds a symbol that is not in the key list";
+      }
+      onBoard.insert(symbol);
+    }
+  }
+  if (onBoard.size() != symbols.size()) return "its key list holds a symbol not on the board";
+  return std::string();
+}
+
+std::vector<std::string> PlainRows(const PuzzleRecord& record) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < record.rows; ++r) {
+    std::string row;
+    for (int c = 0; c < record.columns; ++c) {
+      const uint8_t symbol = record.cells[c][r].symbol;
+      char plain = ' ';
+      for (int k = 0; k < record.keyCount; ++k) {
+        if (record.keys[k].symbol == symbol) plain = static_cast<char>(record.keys[k].solution);
+      }
+      row += symbol == kSpace ? ' ' : plain;
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool ReadPuzzleBook(const std::string& name, const std::string& selection, PuzzleBook& book,
+                    std::string& problem) {
+  book = PuzzleBook{};
+  // The player's file layer ends the program with a run-time error for a file it cannot open;
+  // the causes a person can mend are told here first.
+  const std::string diskName = FindExistingName(name);
+  struct stat info {};
+  if (diskName.empty() || stat(diskName.c_str(), &info) != 0) {
+    problem = name + ": no such puzzle file";
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem = name + ": not a puzzle file (not a plain file)";
+    return false;
+  }
+  if (access(diskName.c_str(), R_OK | W_OK) != 0) {
+    // The puzzle file layer opens every puzzle file as the player does, for reading and
+    // writing; glyphoprint never writes it.
+    problem = name + ": " + std::strerror(errno) +
+              " (puzzle files are opened for reading and writing, as the player opens them)";
+    return false;
+  }
+  if (info.st_size == 0) {
+    problem = name + ": the file is empty; it is not a puzzle file";
+    return false;
+  }
+  if (info.st_size < kPuzzleRecordSize) {
+    problem = name + ": too short for a puzzle file (" + std::to_string(info.st_size) +
+              " bytes; a puzzle file's records are " + std::to_string(kPuzzleRecordSize) +
+              " bytes each)";
+    return false;
+  }
+
+  OpenPuzzleFileNamed(diskName);
+  book.creator = creatorName;
+  const bool headerLooksRight =
+      currentRecord.columns == 0 && currentRecord.rows == 0 && currentRecord.keyCount == 0;
+  const int count = CountPuzzles();
+  bool ok = true;
+  if (!headerLooksRight) {
+    problem = name + ": damaged: its first record is not a puzzle file's header";
+    ok = false;
+  } else if (count == 0) {
+    problem = name + ": the file holds no Glyphograms";
+    ok = false;
+  }
+  std::vector<int> chosen;
+  if (ok) {
+    std::string why;
+    chosen = SelectPuzzles(selection, count, why);
+    if (chosen.empty()) {
+      problem = name + ": " + why;
+      ok = false;
+    }
+  }
+  for (int n : chosen) {
+    LoadPuzzle(n);
+    const std::string why = PuzzleRecordProblem(currentRecord);
+    if (!why.empty()) {
+      problem = name + ": damaged: Glyphogram " + std::to_string(n) + ": " + why;
+      ok = false;
+      break;
+    }
+    book.puzzles.push_back({n, currentRecord});
+  }
+  ClosePuzzleFile();
+  if (!ok) book = PuzzleBook{};
+  return ok;
+}

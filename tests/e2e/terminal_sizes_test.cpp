@@ -1,0 +1,92 @@
+// End-to-end: sizes no real terminal has, reported by the pseudo-terminal at start and through
+// SIGWINCH while the program runs. A size beyond the bound is taken as the bound (the screen
+// stays at the top left, the memory stays small); a size of 0 shows the enlarge notice; neither
+// crashes the program nor stops it from starting, and a sane size afterwards brings the screen
+// back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "e2e/pty_terminal.h"
+
+namespace {
+
+constexpr const char* kNotice = "Please enlarge the terminal to 80 x 25";
+// What keyecho may hold at most, whatever size it is told: far below the gigabytes that a screen
+// of 5 000 x 5 000 cells took.
+constexpr long kMemoryBudgetKb = 400 * 1024;
+
+struct Size {
+  int rows;
+  int columns;
+  bool notice;  // the enlarge notice, rather than the program's screen at the top left
+};
+
+const Size kAbsurdSizes[] = {
+    {65535, 65535, false}, {32768, 32768, false}, {5000, 5000, false}, {32768, 80, false},
+    {0, 0, true},          {0, 80, true},         {25, 0, true},
+};
+
+std::string Describe(const Size& size) {
+  return std::to_string(size.rows) + " x " + std::to_string(size.columns);
+}
+
+// The test card at the top left, answering keys: the program runs and is drawn where it should.
+void ExpectProgramShown(PtyTerminal& term, int& keys, const std::string& how) {
+  ASSERT_TRUE(term.WaitUntil([&] { return term.RowText(1) == "keyecho"; }))
+      << how << ": " << term.RowText(1);
+  term.Send("a");
+  ++keys;
+  EXPECT_TRUE(term.WaitForText(20, "K " + std::to_string(keys) + " ch=97")) << how;
+}
+
+void ExpectEndsCleanly(PtyTerminal& term, const std::string& how) {
+  term.Send("\x11");  // Ctrl+Q
+  ASSERT_TRUE(term.WaitForExit()) << how;
+  ASSERT_TRUE(WIFEXITED(term.Status())) << how << ": status " << term.Status();
+  EXPECT_EQ(WEXITSTATUS(term.Status()), 0) << how;
+}
+
+TEST(TerminalSizes, AbsurdSizeAtStart) {
+  for (const Size& size : kAbsurdSizes) {
+    const std::string how = "started at " + Describe(size);
+    PtyOptions options = ProgramOptions("keyecho");
+    options.reportedRows = size.rows;
+    options.reportedColumns = size.columns;
+    PtyTerminal term(options);
+    int keys = 0;
+    if (size.notice) {
+      ASSERT_TRUE(term.WaitForTextAnywhere(kNotice)) << how << ": " << term.RowText(1);
+      EXPECT_EQ(term.RowText(1).find("keyecho"), std::string::npos) << how;
+    } else {
+      ExpectProgramShown(term, keys, how);
+      EXPECT_LT(term.ResidentKb(), kMemoryBudgetKb) << how;
+    }
+    EXPECT_FALSE(term.WaitForTextAnywhere("terminal type", 0)) << how;
+    term.ReportSize(25, 80);
+    ExpectProgramShown(term, keys, how + ", then 25 x 80");
+    ExpectEndsCleanly(term, how);
+  }
+}
+
+TEST(TerminalSizes, AbsurdSizeThroughResize) {
+  for (const Size& size : kAbsurdSizes) {
+    const std::string how = "resized to " + Describe(size);
+    PtyTerminal term(ProgramOptions("keyecho"));
+    int keys = 0;
+    ExpectProgramShown(term, keys, "25 x 80");
+    term.ReportSize(size.rows, size.columns);
+    if (size.notice) {
+      EXPECT_TRUE(term.WaitForTextAnywhere(kNotice)) << how << ": " << term.RowText(1);
+    } else {
+      ExpectProgramShown(term, keys, how);
+      EXPECT_LT(term.ResidentKb(), kMemoryBudgetKb) << how;
+    }
+    term.ReportSize(25, 80);
+    ExpectProgramShown(term, keys, how + ", then 25 x 80");
+    ExpectEndsCleanly(term, how);
+  }
+}
+
+}  // namespace

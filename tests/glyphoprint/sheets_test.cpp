@@ -1,0 +1,315 @@
+// glyphoprint's sheets, read back from the PDF it writes: the page counts for 1, 2 and 4 to a
+// page and with answers, the text layer (descriptions everywhere, quotations only on the answer
+// pages), the boxes on the rendered pages where the layout puts them, inked symbols and empty
+// letter boxes, a saved position's letters, and the paper sizes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "glyphoprint/glyphoprint_test_support.h"
+#include "glyphoprint/sheet_layout.h"
+#include "platform/headless/headless.h"
+#include "player/player.h"
+#include "puzzle/puzzle_file.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+constexpr double kDpi = 100;
+constexpr int kInk = 128;  // a pixel darker than this is ink
+
+class SheetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    MakePuzzleFile("BOOK");
+  }
+  void TearDown() override {
+    if (puzzleFile.fd >= 0) close(puzzleFile.fd);
+    puzzleFile = RecordFile{};
+  }
+  // The Glyphograms as glyphoprint reads them, for the layout the drawing follows.
+  PuzzleBook Book(const std::string& selection = "") {
+    PuzzleBook book;
+    std::string problem;
+    EXPECT_TRUE(ReadPuzzleBook("BOOK.glp", selection, book, problem)) << problem;
+    return book;
+  }
+
+ private:
+  ScopedTempDir dir_;
+};
+
+// The darkest pixel within a pixel of the point (x, y), in points.
+int DarkestNear(const GreyPage& page, double x, double y) {
+  int darkest = 255;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      darkest = std::min(darkest, page.At(page.PixelOf(x) + dx, page.PixelOf(y) + dy));
+    }
+  }
+  return darkest;
+}
+
+// Pixels of ink inside `box` once a fifth of its side is left off all round (clear of its lines).
+int InkInside(const GreyPage& page, const Box& box) {
+  const double inset = box.w / 5;
+  int ink = 0;
+  for (int y = page.PixelOf(box.y + inset); y <= page.PixelOf(box.y + box.h - inset); ++y) {
+    for (int x = page.PixelOf(box.x + inset); x <= page.PixelOf(box.x + box.w - inset); ++x) {
+      if (page.At(x, y) < kInk) ++ink;
+    }
+  }
+  return ink;
+}
+
+// The middles of the four sides are inked.
+bool SidesInked(const GreyPage& page, const Box& box) {
+  return DarkestNear(page, box.x + box.w / 2, box.y) < kInk &&
+         DarkestNear(page, box.x + box.w / 2, box.y + box.h) < kInk &&
+         DarkestNear(page, box.x, box.y + box.h / 2) < kInk &&
+         DarkestNear(page, box.x + box.w, box.y + box.h / 2) < kInk;
+}
+
+// Within `outer`, up to the rounding of the layout's arithmetic.
+bool Inside(const Box& inner, const Box& outer) {
+  constexpr double kSlack = 0.01;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.x + inner.w <= outer.x + outer.w + kSlack &&
+         inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+// The quotations and descriptions of kQuotations, in order.
+void QuotationsAndDescriptions(std::vector<std::string>& quotations,
+                               std::vector<std::string>& descriptions) {
+  std::istringstream in(kQuotations);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("-- ", 0) == 0) {
+      descriptions.push_back(line.substr(3));
+    } else if (!line.empty()) {
+      quotations.push_back(Upper(line));
+    }
+  }
+}
+
+TEST_F(SheetsTest, PageCountsForEachLayoutWithAndWithoutAnswers) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int pages;
+  };
+  const std::vector<Case> cases = {
+      {{}, 5},
+      {{"--answers"}, 6},
+      {{"--per-page", "2"}, 3},
+      {{"-p", "2", "-a"}, 4},
+      {{"--per-page", "4"}, 2},
+      {{"--per-page", "4", "--answers"}, 3},
+      {{"--numbers", "2,4-5"}, 3},
+      {{"-n", "5,1", "-p", "4", "-a"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"BOOK.glp", "-o", "out.pdf"});
+    const CommandRun run = RunGlyphoprint(arguments, {"LC_ALL=C"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(PdfPages("out.pdf"), c.pages) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST_F(SheetsTest, TextLayerHasDescriptionsAndOnlyTheAnswerPageHasTheQuotations) {
+  const CommandRun run = RunGlyphoprint({"--answers", "BOOK.glp", "-o", "out.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(PdfPages("out.pdf"), kQuotationCount + 1);
+  std::vector<std::string> quotations;
+  std::vector<std::string> descriptions;
+  QuotationsAndDescriptions(quotations, descriptions);
+  ASSERT_EQ(quotations.size(), static_cast<size_t>(kQuotationCount));
+
+  for (int page = 1; page <= kQuotationCount; ++page) {
+    const std::string text = PdfText("out.pdf", page, page);
+    EXPECT_NE(text.find("Glyphograms created by Jo March"), std::string::npos) << page;
+    EXPECT_NE(text.find(std::to_string(page) + ". " + descriptions[page - 1]), std::string::npos)
+        << page << ": " << text;
+    EXPECT_NE(text.find(FolioText(page - 1, kQuotationCount + 1)), std::string::npos) << text;
+    // Not one word of a quotation stands on a puzzle page.
+    for (const std::string& quotation : quotations) {
+      std::istringstream words(quotation);
+      std::string word;
+      while (words >> word) {
+        if (word.size() < 3) continue;
+        EXPECT_EQ(text.find(word), std::string::npos) << page << ": " << word;
+      }
+    }
+  }
+  const std::string answers = PdfText("out.pdf", kQuotationCount + 1, kQuotationCount + 1);
+  EXPECT_NE(answers.find(kAnswerTitle), std::string::npos);
+  for (int i = 0; i < kQuotationCount; ++i) {
+    const std::string entry = std::to_string(i + 1) + ". " + descriptions[i] + " " + quotations[i];
+    EXPECT_NE(answers.find(entry), std::string::npos) << entry << "\nin: " << answers;
+  }
+}
+
+// Every box of every Glyphogram on `page` stands where the layout says: its sides are inked, a
+// symbol box has ink inside, a letter box none unless `filled` says so; the gaps of the board
+// are white; and all of it lies inside the Glyphogram's share of the page.
+void ExpectPageAsLaidOut(const GreyPage& grey, const SheetLayout& layout, const PuzzleBook& book,
+                         int page) {
+  int seen = 0;
+  for (size_t i = 0; i < layout.puzzles.size(); ++i) {
+    const PuzzlePlace& place = layout.puzzles[i];
+    if (place.page != page) continue;
+    ++seen;
+    const PuzzleRecord& record = book.puzzles[i].record;
+    ASSERT_FALSE(place.board.empty());
+    ASSERT_EQ(place.keys.size(), static_cast<size_t>(record.keyCount));
+    for (const std::vector<BoxPair>* pairs : {&place.board, &place.keys}) {
+      for (const BoxPair& pair : *pairs) {
+        const std::string where = "Glyphogram " + std::to_string(book.puzzles[i].number) +
+                                  (pairs == &place.board ? " cell " : " key ") +
+                                  std::to_string(pair.index) + "," + std::to_string(pair.row);
+        EXPECT_TRUE(SidesInked(grey, pair.symbol)) << where;
+        EXPECT_TRUE(SidesInked(grey, pair.letter)) << where;
+        EXPECT_GT(InkInside(grey, pair.symbol), 0) << where << ": no symbol";
+        EXPECT_EQ(InkInside(grey, pair.letter), 0) << where << ": letter box not empty";
+        EXPECT_TRUE(Inside(pair.symbol, place.slot) && Inside(pair.letter, place.slot)) << where;
+      }
+    }
+    // Blank cells are gaps: nothing is drawn where their boxes would be.
+    const BoxPair& first = place.board.front();
+    for (int r = 1; r <= record.rows; ++r) {
+      for (int c = 1; c <= record.columns; ++c) {
+        if (record.cells[c - 1][r - 1].symbol != ' ') continue;
+        Box gap = first.symbol;
+        gap.x += (c - first.index) * place.cell;
+        gap.y += (r - first.row) * 2.5 * place.cell;
+        gap.h = 2 * place.cell;
+        EXPECT_EQ(InkInside(grey, gap), 0) << "gap " << c << "," << r;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "no Glyphogram on page " << page;
+}
+
+TEST_F(SheetsTest, RenderedBoxesStandWhereTheLayoutSaysSymbolsInkedLetterBoxesEmpty) {
+  const PuzzleBook book = Book();
+  struct Case {
+    int perPage;
+    const char* paper;
+    Paper size;
+  };
+  for (const Case& c :
+       {Case{1, "a4", kPaperA4}, Case{2, "letter", kPaperLetter}, Case{4, "a4", kPaperA4}}) {
+    const CommandRun run = RunGlyphoprint(
+        {"-p", std::to_string(c.perPage), "--paper", c.paper, "BOOK.glp", "-o", "out.pdf"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const SheetLayout layout = LayOutSheets(book, c.size, c.perPage, false);
+    ASSERT_EQ(PdfPages("out.pdf"), layout.puzzlePages);
+    for (int page = 0; page < layout.puzzlePages; ++page) {
+      SCOPED_TRACE("per page " + std::to_string(c.perPage) + ", page " + std::to_string(page + 1));
+      const GreyPage grey = RenderPage("out.pdf", page + 1, kDpi);
+      ASSERT_EQ(grey.width, grey.PixelOf(c.size.width));
+      ExpectPageAsLaidOut(grey, layout, book, page);
+    }
+  }
+}
+
+TEST_F(SheetsTest, SavedPositionShowsItsLettersOnlyWithSaved) {
+  // A player enters the right letters for the first three keys of Glyphogram 2 and saves.
+  OpenPuzzleFileNamed("BOOK.glp");
+  LoadPuzzle(2);
+  for (int k = 1; k <= 3; ++k) {
+    currentRecord.keys[k - 1].entered = currentRecord.keys[k - 1].solution;
+    ApplyKeyToBoard(static_cast<int16_t>(k));
+  }
+  SavePuzzle(2);
+  ClosePuzzleFile();
+  const PuzzleBook book = Book("2");
+  const SheetLayout layout = LayOutSheets(book, kPaperA4, 1, false);
+  const PuzzleRecord& record = book.puzzles[0].record;
+  const PuzzlePlace& place = layout.puzzles[0];
+
+  for (const bool saved : {true, false}) {
+    std::vector<std::string> arguments = {"-n", "2", "--paper", "a4", "BOOK.glp", "-o", "out.pdf"};
+    if (saved) arguments.push_back("--saved");
+    const CommandRun run = RunGlyphoprint(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const GreyPage grey = RenderPage("out.pdf", 1, kDpi);
+    int lettersSeen = 0;
+    for (const BoxPair& pair : place.board) {
+      const uint8_t symbol = record.cells[pair.index - 1][pair.row - 1].symbol;
+      bool entered = false;
+      for (int k = 0; k < 3; ++k) entered = entered || record.keys[k].symbol == symbol;
+      lettersSeen += entered ? 1 : 0;
+      EXPECT_EQ(InkInside(grey, pair.letter) > 0, saved && entered)
+          << "cell " << pair.index << "," << pair.row << (saved ? " with" : " without")
+          << " --saved";
+    }
+    EXPECT_GT(lettersSeen, 0);
+    for (const BoxPair& pair : place.keys) {
+      EXPECT_EQ(InkInside(grey, pair.letter) > 0, saved && pair.index <= 3)
+          << "key " << pair.index << (saved ? " with" : " without") << " --saved";
+    }
+  }
+}
+
+TEST_F(SheetsTest, PaperFromTheOptionOrElseTheLocale) {
+  // A locale of US Letter paper, compiled here where the system has the locale sources.
+  const std::string locales = (std::filesystem::current_path() / "locales").string();
+  std::filesystem::create_directory(locales);
+  const CommandRun compiled =
+      RunCommand("localedef -i en_US -f UTF-8 " + ShellQuoted(locales + "/en_US.UTF-8"));
+  struct Case {
+    std::vector<std::string> env;
+    std::vector<std::string> arguments;
+    const char* size;
+  };
+  std::vector<Case> cases = {
+      {{"LC_ALL=C"}, {}, "595.276 x 841.89 pts (A4)"},
+      {{"LC_ALL=C"}, {"--paper", "letter"}, "612 x 792 pts (letter)"},
+      {{"LC_ALL=C"}, {"--paper", "A4"}, "(A4)"},
+  };
+  if (compiled.status == 0) {
+    cases.push_back({{"LOCPATH=" + locales, "LC_ALL=", "LC_PAPER=en_US.UTF-8"}, {}, "(letter)"});
+    cases.push_back(
+        {{"LOCPATH=" + locales, "LC_ALL=", "LC_PAPER=en_US.UTF-8"}, {"--paper", "a4"}, "(A4)"});
+  } else {
+    std::printf("no en_US locale could be compiled here (%s); the locale's Letter not tried\n",
+                compiled.errors.c_str());
+  }
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"BOOK.glp", "-o", "out.pdf"});
+    const CommandRun run = RunGlyphoprint(arguments, c.env);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(PdfInfo("out.pdf").find(c.size), std::string::npos)
+        << ::testing::PrintToString(c.env) << ::testing::PrintToString(c.arguments) << "\n"
+        << PdfInfo("out.pdf");
+  }
+}
+
+}  // namespace
+
+// The page shown in the README: two Glyphograms to a page, rendered to PNG. With
+// GLYPHOPRINT_DOCS_PNG=PATH the picture is also kept at PATH (docs/glyphoprint-page.png).
+TEST_F(SheetsTest, PageRendersToPng) {
+  const CommandRun run = RunGlyphoprint({"-p", "2", "--paper", "a4", "BOOK.glp", "-o", "out.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const CommandRun png = RunCommand("pdftoppm -png -gray -singlefile -r 60 -f 1 -l 1 out.pdf page");
+  ASSERT_EQ(png.status, 0) << png.errors;
+  const std::string picture = ReadWholeFile("page.png");
+  ASSERT_EQ(picture.rfind("\x89PNG", 0), 0u);
+  EXPECT_LT(picture.size(), 100000u) << "small enough to keep in the repository";
+  if (const char* keep = std::getenv("GLYPHOPRINT_DOCS_PNG"); keep != nullptr && *keep != '\0') {
+    WriteWholeFile(keep, picture);
+  }
+}
