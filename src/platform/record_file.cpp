@@ -78,6 +78,36 @@ void CloseDescriptor(RecordFile& file) {
   if (injected) Fail(err, kErrDiskWrite);
 }
 
+// A journal left by a killed program is dealt with before anyone reads the file. Playing it
+// back writes, so a file opened for reading only is opened once more for it; where this user
+// may not write the file, the journal is left for a program that may.
+void DealWithJournal(RecordFile& file, int flags) {
+  const int openFd = file.fd;
+  int fd = openFd;
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    fd = open(file.diskName.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_dev != file.device ||
+        info.st_ino != file.inode) {
+      if (fd >= 0) close(fd);
+      return;
+    }
+  }
+  if (!LockRecordsOf(fd, LockKind::Exclusive)) {
+    if (fd != openFd) close(fd);
+    RunError(kErrAccessDenied);
+  }
+  file.fd = fd;
+  if (flags & O_TRUNC) {
+    DropJournalOf(file.realPath);
+  } else {
+    ReplayJournal(file);
+  }
+  UnlockRecordsOf(fd);
+  file.fd = openFd;
+  if (fd != openFd) close(fd);
+}
+
 void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
   if (file.fd >= 0) CloseDescriptor(file);
   file.replaceTarget.clear();
@@ -103,16 +133,7 @@ void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
   file.device = info.st_dev;
   file.inode = info.st_ino;
   file.realPath = RealPathOf(file.diskName);
-  // A journal left by a killed program is dealt with before anyone reads the file.
-  if (JournalPresent(file)) {
-    if (!LockRecordsOf(fd, LockKind::Exclusive)) RunError(kErrAccessDenied);
-    if (flags & O_TRUNC) {
-      DropJournalOf(file.realPath);
-    } else {
-      ReplayJournal(file);
-    }
-    UnlockRecordsOf(fd);
-  }
+  if (JournalPresent(file)) DealWithJournal(file, flags);
 }
 
 void SyncDirectoryOf(const std::string& name) {

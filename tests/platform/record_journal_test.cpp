@@ -50,6 +50,7 @@ TEST_F(JournalTest, TheNextOpenPlaysBackAWholeJournalAndDropsAnyOther) {
     std::function<void(Bytes&)> spoil;  // what happened to the journal
     bool earlierFile;                   // the data file was replaced since the journal was made
     Bytes want;
+    bool readOnly = false;  // the file is opened for reading only (the editor's check of it)
   };
   const std::vector<Case> cases = {
       {"whole", [](Bytes&) {}, false, Records({1, 9, 1})},
@@ -58,6 +59,9 @@ TEST_F(JournalTest, TheNextOpenPlaysBackAWholeJournalAndDropsAnyOther) {
       {"a record byte changed", [](Bytes& j) { j[40] ^= 1; }, false, Records({1, 1, 1})},
       {"another record size", [](Bytes& j) { j[24] = kSize / 2; }, false, Records({1, 1, 1})},
       {"for an earlier file of that name", [](Bytes&) {}, true, Records({1, 1, 1})},
+      {"whole, opened for reading", [](Bytes&) {}, false, Records({1, 9, 1}), true},
+      {"torn, opened for reading", [](Bytes& j) { j.resize(j.size() / 2); }, false,
+       Records({1, 1, 1}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +77,8 @@ TEST_F(JournalTest, TheNextOpenPlaysBackAWholeJournalAndDropsAnyOther) {
 
     RecordFile file;
     AssignRecordFile(file, "data.glp", kSize);
-    EXPECT_EQ(RunErrorOf([&] { OpenRecordFile(file); }), 0);
+    EXPECT_EQ(
+        RunErrorOf([&] { c.readOnly ? OpenRecordFileForReading(file) : OpenRecordFile(file); }), 0);
     Bytes got(kSize);
     SeekRecord(file, 1);
     ReadRecord(file, got);
