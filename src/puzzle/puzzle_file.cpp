@@ -40,6 +40,13 @@ void OpenPuzzleFileNamed(const std::string& name) {
   creatorName = currentRecord.description;
 }
 
+void OpenPuzzleFileForReading(const std::string& name) {
+  AssignRecordFile(puzzleFile, name, kPuzzleRecordSize);
+  OpenRecordFileForReading(puzzleFile);
+  ReadCurrentRecord();
+  creatorName = currentRecord.description;
+}
+
 int CountPuzzles() {
   int32_t records = RecordCount(puzzleFile);
   return records > 0 ? records - 1 : 0;

@@ -19,6 +19,10 @@ extern int16_t chosenPuzzle;        // Glyphogram chosen from the list (1..N), 0
 // program with error 5, as the player always opens for reading and writing.
 void OpenPuzzleFileNamed(const std::string& name);
 
+// The same for a program that only reads puzzle files (glyphoprint): opened for reading only,
+// so a write-protected puzzle file can be read.
+void OpenPuzzleFileForReading(const std::string& name);
+
 // The number of Glyphograms N: whole records less the header (never below 0).
 int CountPuzzles();
 
