@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 LOGS       ?= logs
 QUIET      := scripts/quiet.sh
 
-.PHONY: all deps build programs run test test-plain build-asan test-asan test-fuzz fuzz fuzz-build \
+.PHONY: all deps build programs run run-window test test-plain build-asan test-asan test-fuzz fuzz fuzz-build \
   bench bench-deps clean
 
 all: build
@@ -41,6 +41,14 @@ run: programs
 	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
 	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
 	@cd $(PLAY) && $(abspath $(BUILD))/glypho
+
+# `make run-window`: the same, in a window of its own (xglypho, on SDL2).
+run-window: deps $(BUILD)/CMakeCache.txt
+	@$(QUIET) $(LOGS)/build-window.log "Building xglypho and glyphomake" \
+	  cmake --build $(BUILD) -j$(JOBS) --target xglypho glyphomake
+	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
+	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
+	@cd $(PLAY) && $(abspath $(BUILD))/xglypho
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -1,17 +1,21 @@
-// The in-process file figures, timed by Google Benchmark: rebuilding the puzzle file and
-// compacting the source file of 10 000 Glyphograms, each beside `cp` of the source file's bytes
-// in the same run, and listing the titles of a 100 000-record puzzle file beside a 200-record
-// one (the list shows at most 200, so the two should cost the same).
+// The in-process file figures, timed by Google Benchmark: the player's save (F9) and the
+// editor's record rewrite in files of 1 000, 100 000 and 1 000 000 records, each beside an
+// in-place write of one record plus fsync in the same file; rebuilding the puzzle file and
+// compacting the source file of 1 000 000 Glyphograms, each beside `cp` of the source file's
+// bytes in the same run; and listing the titles of a 100 000-record puzzle file beside a
+// 200-record one (the list shows at most 200, so the two should cost the same).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "bench/bench.h"
 #include "editor/editor.h"
@@ -26,12 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSourceGlyphograms = 10000;
+constexpr int kSourceGlyphograms = 1000000;
+// The record write figures' file sizes, in records: the same file for the program and for its
+// reference, so that only the way of writing differs.
+constexpr int kRecordSizes[] = {1000, 100000, 1000000};
 constexpr int kDeletedEvery = 100;  // the compaction drops every hundredth Glyphogram
 constexpr int kLongPuzzleFile = 100000;
 constexpr int kShortPuzzleFile = 200;
 
-const char* const kSourceName = "BIG.gsr";
+const char* const kSourceName = "S1000000.gsr";  // also the largest of the rewrite figures' files
 const char* const kPristineSource = "PRISTINE.gsr";  // the compaction's input, restored each time
 
 // Median wall time per iteration of each benchmark, in ms, by name.
@@ -46,7 +53,9 @@ class MedianCollector : public benchmark::BenchmarkReporter {
       if (run.error_occurred)
         throw std::runtime_error(run.benchmark_name() + ": " + run.error_message);
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      medianMs[name] = run.GetAdjustedRealTime();
     }
   }
 };
@@ -74,6 +83,86 @@ void BM_CpSyncSource(benchmark::State& state) {
     if (fd < 0 || fsync(fd) != 0) throw std::runtime_error("cannot flush the copy");
     close(fd);
   }
+}
+
+std::string SizedName(const char* kind, int64_t records) {
+  return std::string(kind) + std::to_string(records) + (kind[0] == 'P' ? ".GLP" : ".gsr");
+}
+
+// The reference: one record written in place in the middle of the file, and fsync.
+void InPlaceWrite(benchmark::State& state, const char* kind, int recordSize) {
+  const std::string name = SizedName(kind, state.range(0));
+  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + name);
+  std::vector<uint8_t> record(static_cast<size_t>(recordSize), 'x');
+  const off_t offset = static_cast<off_t>(state.range(0) / 2) * recordSize;
+  if (pread(fd, record.data(), record.size(), offset) != recordSize)
+    throw std::runtime_error("cannot read " + name);
+  for (auto _ : state) {
+    if (pwrite(fd, record.data(), record.size(), offset) != recordSize || fsync(fd) != 0)
+      throw std::runtime_error("cannot write " + name);
+  }
+  close(fd);
+}
+
+void BM_InPlaceWritePuzzle(benchmark::State& state) {
+  InPlaceWrite(state, "P", kPuzzleRecordSize);
+}
+
+void BM_InPlaceWriteSource(benchmark::State& state) {
+  InPlaceWrite(state, "S", kSourceRecordSize);
+}
+
+// The least that any write through a journal file beside the data file costs, in bare system
+// calls: the journal made, written and flushed with its directory, the record written in place
+// and flushed, the journal removed. It shows how much of a save is the way of writing and how much
+// the program.
+void BM_JournalFloor(benchmark::State& state) {
+  const std::string name = SizedName("P", state.range(0));
+  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + name);
+  std::vector<uint8_t> record(kPuzzleRecordSize + 36, 'x');
+  const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
+  if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
+    throw std::runtime_error("cannot read " + name);
+  const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (auto _ : state) {
+    int journal = open(".floor.jnl", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 ||
+        fdatasync(journal) != 0 || close(journal) != 0 || fsync(directory) != 0 ||
+        pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
+        fdatasync(fd) != 0 || unlink(".floor.jnl") != 0)
+      throw std::runtime_error("the bare journaled write failed");
+  }
+  close(directory);
+  close(fd);
+}
+
+// F9 as the solving loop does it: the save (lock, check, journal, record, flush), then the file
+// closed and opened again.
+void BM_SavePuzzle(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0) / 2);
+  OpenPuzzleFile(SizedName("P", state.range(0)));
+  LoadPuzzle(n);
+  currentRecord.keys[0].entered = currentRecord.keys[0].solution;
+  for (auto _ : state) {
+    if (SavePuzzle(n) != SaveOutcome::Saved) throw std::runtime_error("the save was refused");
+    ReopenPuzzleFile();
+  }
+  ClosePuzzleFile();
+}
+
+// The editor's rewrite of a Glyphogram it edited or marked.
+void BM_RewriteSource(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0) / 2);
+  if (!OpenSourceFile(SizedName("S", state.range(0))))
+    throw std::runtime_error("the source file is held");
+  ReadSource(n);
+  for (auto _ : state) {
+    workRecord.deleted = workRecord.deleted != 0 ? 0 : 1;
+    WriteSource(n);
+  }
+  CloseSourceFile();
 }
 
 void BM_BuildPuzzleFile(benchmark::State& state) {
@@ -112,6 +201,21 @@ void BM_ListTitlesLong(benchmark::State& state) {
   ListTitlesOf(state, "LONG.GLP");
 }
 
+void RecordSizes(benchmark::internal::Benchmark* b) {
+  for (int records : kRecordSizes) b->Arg(records);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5);
+}
+
+BENCHMARK(BM_InPlaceWritePuzzle)->Apply(RecordSizes);
+BENCHMARK(BM_SavePuzzle)->Apply(RecordSizes);
+BENCHMARK(BM_JournalFloor)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.2)
+    ->Repetitions(5);
+BENCHMARK(BM_InPlaceWriteSource)->Apply(RecordSizes);
+BENCHMARK(BM_RewriteSource)->Apply(RecordSizes);
 BENCHMARK(BM_CpSource)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5);
 BENCHMARK(BM_CpSyncSource)
     ->Unit(benchmark::kMillisecond)
@@ -139,20 +243,21 @@ BENCHMARK(BM_ListTitlesLong)
     ->MinTime(0.2)
     ->Repetitions(5);
 
-double Median(const char* name) {
+double Median(const std::string& name) {
   auto found = medianMs.find(name);
   if (found == medianMs.end()) return -1;
   return found->second;
 }
 
-void AddRatioRow(const char* figure, const char* name, const char* referenceLabel,
-                 const char* referenceName, double limit, const char* budget) {
+void AddRatioRow(const std::string& figure, const std::string& name,
+                 const std::string& referenceLabel, const std::string& referenceName, double limit,
+                 const char* budget) {
   double measured = Median(name);
   double reference = Median(referenceName);
   if (measured < 0 || reference <= 0) return;  // not selected by the filter
   double ratio = measured / reference;
-  AddBenchRow(figure, FormatMs(measured), std::string(referenceLabel) + " " + FormatMs(reference),
-              ratio, budget, ratio <= limit);
+  AddBenchRow(figure, FormatMs(measured), referenceLabel + " " + FormatMs(reference), ratio, budget,
+              ratio <= limit);
 }
 
 }  // namespace
@@ -163,7 +268,10 @@ void RunFileBenchmarks(int* argc, char** argv) {
   const std::string dir = MakeBenchDirectory("files");
   fs::current_path(dir);
   std::fprintf(stderr, "Files: writing the fixtures in %s\n", dir.c_str());
-  WriteBenchSourceFile(kSourceName, kSourceGlyphograms, 0);
+  for (int records : kRecordSizes) {
+    WriteBenchPuzzleFile(SizedName("P", records), "Bench Creator", records - 1);
+    WriteBenchSourceFile(SizedName("S", records), records - 1, 0);
+  }
   WriteBenchSourceFile(kPristineSource, kSourceGlyphograms, kDeletedEvery);
   WriteBenchPuzzleFile("SHORT.GLP", "Bench Creator", kShortPuzzleFile);
   WriteBenchPuzzleFile("LONG.GLP", "Bench Creator", kLongPuzzleFile);
@@ -176,11 +284,31 @@ void RunFileBenchmarks(int* argc, char** argv) {
   fs::current_path(previous);
   RemoveBenchDirectory(dir);
 
-  AddRatioRow("Rebuild puzzle file, 10 000 Glyphograms", "BM_BuildPuzzleFile", "cp", "BM_CpSource",
-              3.0, "<= 3 x cp");
+  const char* const sizeLabels[] = {"1 000", "100 000", "1 000 000"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string arg = "/" + std::to_string(kRecordSizes[i]);
+    AddRatioRow(std::string("F9 save, ") + sizeLabels[i] + " records", "BM_SavePuzzle" + arg,
+                "write+fsync", "BM_InPlaceWritePuzzle" + arg, 2.0, "<= 2 x write + fsync");
+  }
+  AddRatioRow("  F9, 1 000 records, beside a bare journaled write", "BM_SavePuzzle/1000",
+              "bare journal", "BM_JournalFloor/1000", 1.5, "<= 1.5 x the floor");
+  AddRatioRow("  the bare journaled write itself", "BM_JournalFloor/1000", "write+fsync",
+              "BM_InPlaceWritePuzzle/1000", 2.0, "<= 2 x write + fsync");
+  AddRatioRow("  F9 at 1 000 000 records beside 1 000", "BM_SavePuzzle/1000000", "at 1 000",
+              "BM_SavePuzzle/1000", 1.5, "flat in N (<= 1.5 x)");
+  for (int i = 0; i < 3; ++i) {
+    const std::string arg = "/" + std::to_string(kRecordSizes[i]);
+    AddRatioRow(std::string("Editor record rewrite, ") + sizeLabels[i] + " records",
+                "BM_RewriteSource" + arg, "write+fsync", "BM_InPlaceWriteSource" + arg, 2.0,
+                "<= 2 x write + fsync");
+  }
+  AddRatioRow("  rewrite at 1 000 000 records beside 1 000", "BM_RewriteSource/1000000", "at 1 000",
+              "BM_RewriteSource/1000", 1.5, "flat in N (<= 1.5 x)");
+  AddRatioRow("Rebuild puzzle file, 1 000 000 Glyphograms", "BM_BuildPuzzleFile", "cp",
+              "BM_CpSource", 3.0, "<= 3 x cp");
   AddRatioRow("  the same, beside cp and fsync", "BM_BuildPuzzleFile", "cp + fsync",
               "BM_CpSyncSource", 3.0, "<= 3 x cp + fsync");
-  AddRatioRow("Compact source file, 10 000 Glyphograms", "BM_CompactSourceFile", "cp",
+  AddRatioRow("Compact source file, 1 000 000 Glyphograms", "BM_CompactSourceFile", "cp",
               "BM_CpSource", 3.0, "<= 3 x cp");
   AddRatioRow("  the same, beside cp and fsync", "BM_CompactSourceFile", "cp + fsync",
               "BM_CpSyncSource", 3.0, "<= 3 x cp + fsync");

@@ -6,12 +6,17 @@ set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
 # libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
+# zlib1g-dev: the CRC-32 of the record journal.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
-  libbenchmark-dev clang-14 libclang-rt-14-dev)
+  libbenchmark-dev clang-14 libclang-rt-14-dev zlib1g-dev)
 # libcairo2-dev, fontconfig, fonts-dejavu-core: glyphoprint draws its PDF sheets with cairo in the
 # DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
 # pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.
 packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
+# libsdl2-dev: the window programs (xglypho, xglyphoplay); console-data: their screen font
+# (default8x16), read at run time; xvfb, xdotool, x11-apps, imagemagick: the window tests run the
+# programs on a virtual X server, type, and take screenshots.
+packages+=(libsdl2-dev console-data xvfb xdotool x11-apps imagemagick)
 # ncurses-term: the terminal presenter's property test draws on vt100-nam, a terminal type without
 # automatic margins that ncurses-base does not hold.
 packages+=(ncurses-term)
@@ -24,6 +29,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env, so that the setting reaches apt-get past sudo, which starts from a clean environment.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

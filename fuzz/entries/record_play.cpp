@@ -99,6 +99,7 @@ void ResetShared() {
     if (file->fd >= 0) close(file->fd);
     *file = RecordFile{};
   }
+  ReleaseHeldFile();
   currentRecord = PuzzleRecord{};
   workRecord = SourceRecord{};
   creatorName.clear();
@@ -136,7 +137,7 @@ void Run(const uint8_t* data, size_t size) {
   InitInput();
   InitWindows();
   SetTextWindow(1, 1, 80, 25);
-  SetColors(7, 0);
+  SetColors(LightGrey, Black);
   ResetShared();
   ScriptKeys(record + recordBytes, size - (size > 0 ? 1 : 0) - recordBytes, mouse);
 

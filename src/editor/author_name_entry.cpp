@@ -4,9 +4,9 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "screen/edit_field.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 namespace {
 constexpr int kAuthorMax = 25;
@@ -17,7 +17,7 @@ void EnterAuthorName(uint8_t& key) {
   DrawFootLines();
   ReadSource(0);
 
-  SetTextForeground(14);
+  SetTextForeground(Yellow);
   PlaceCursor(25, 10);
   WriteAtCursor("Enter or edit the Author's name. ");
   PlaceCursor(23, 16);
@@ -25,7 +25,7 @@ void EnterAuthorName(uint8_t& key) {
   PlaceCursor(15, 13);
   WriteAtCursor("Author's Name : ");
 
-  SetColors(0, 3);
+  SetColors(Black, Cyan);
   PlaceCursor(31, 13);
   WriteAtCursor(RepeatChar(' ', kAuthorMax));
 
@@ -38,7 +38,7 @@ void EnterAuthorName(uint8_t& key) {
     } while (key != KeyF10);
     if (!IsAllBlank(field)) break;
     ShowEditorWarning(2);
-    SetColors(0, 3);
+    SetColors(Black, Cyan);
   }
 
   const std::string name = StripTrailing(field, ' ');
@@ -46,7 +46,7 @@ void EnterAuthorName(uint8_t& key) {
   workRecord.description = name;
   WriteSource(0);
 
-  CloseSourceFile();
+  CloseRecordFile(sourceFile);  // the hold on the file stays
   OpenRecordFile(sourceFile);
   SeekRecord(sourceFile, 1);
 }

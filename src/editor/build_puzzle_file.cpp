@@ -13,7 +13,7 @@ namespace {
 
 // Records go through in runs, so that a source file of thousands of Glyphograms costs a few
 // system calls per run instead of two per record.
-constexpr int32_t kRunRecords = 64;
+constexpr int32_t kRunRecords = 1024;
 
 }  // namespace
 

@@ -26,16 +26,16 @@ const CommandBar saveBar = {
 
 void DrawBarItem(const CommandBar& bar, int16_t item, bool highlighted, bool withPrompt) {
   const BarItem& it = bar.items[item - 1];
-  PutText(it.column, 24, 15, highlighted ? 4 : 0, " " + it.label + " ");
+  PutText(it.column, 24, White, highlighted ? 4 : 0, " " + it.label + " ");
   if (withPrompt) {
-    PutText(1, 25, 15, 0, RepeatChar(' ', 78));
-    PutText(1, 25, 15, 0, " " + it.prompt);
+    PutText(1, 25, White, Black, RepeatChar(' ', 78));
+    PutText(1, 25, White, Black, " " + it.prompt);
   }
 }
 
 void DrawCommandBar(const CommandBar& bar, int16_t choice) {
-  ClearArea(1, 24, 80, 25, 15, 0);
-  PutText(1, 24, 15, 0, RepeatChar(' ', 78));
+  ClearArea(1, 24, 80, 25, White, Black);
+  PutText(1, 24, White, Black, RepeatChar(' ', 78));
   for (int16_t item = 1; item <= bar.itemCount; ++item) DrawBarItem(bar, item, false, false);
   DrawBarItem(bar, choice, true, true);
 }

@@ -47,6 +47,8 @@ void RunEditor();
 std::string EnterSourceName();
 // Reads one line of at most maxLength characters at the cursor, echoing it, until Enter.
 std::string ReadConsoleLine(int maxLength);
+// The message that another program has the source file open; back to the main menu after a key.
+void ShowSourceInUse();
 // The author's-name screen; key is Esc when the user left, else F10.
 void EnterAuthorName(uint8_t& key);
 void AddGlyphogram();

@@ -26,8 +26,8 @@ void ShowEditorWarning(int16_t code) {
   if (text == nullptr) return;
   const std::string warning = CentreInWidth(text, 76, ' ');
   const std::string prompt = CentreInWidth("Press any key to continue.", 76, ' ');
-  PutText(3, 21, 14, 4, warning);
-  PutText(3, 22, 14, 4, prompt);
+  PutText(3, 21, Yellow, Red, warning);
+  PutText(3, 22, Yellow, Red, prompt);
 
   // The key that closes the box is consumed, with anything typed before it, so none of it
   // reaches the field edited next. Moving the mouse is not a key press.
@@ -36,6 +36,6 @@ void ShowEditorWarning(int16_t code) {
   }
   FlushKeyboard();
 
-  PutText(3, 21, 1, 1, warning);
-  PutText(3, 22, 1, 1, prompt);
+  PutText(3, 21, Blue, Blue, warning);
+  PutText(3, 22, Blue, Blue, prompt);
 }

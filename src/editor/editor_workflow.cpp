@@ -12,9 +12,11 @@
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
+#include "screen/framed_window.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "screen/timed_wait.h"
+#include "shell/foot_lines.h"
 
 int32_t glyphogramCount = 0;
 bool sourceChanged = false;
@@ -56,9 +58,9 @@ void ShowGlyphogram() {
 
 void ShowDeletionMark(bool marked) {
   if (marked) {
-    PutText(2, 23, 14, 4, "DEL");
+    PutText(2, 23, Yellow, Red, "DEL");
   } else {
-    PutText(2, 23, 1, 0, RepeatChar(static_cast<char>(178), 3));
+    PutText(2, 23, Blue, Black, RepeatChar(static_cast<char>(178), 3));
   }
 }
 
@@ -164,12 +166,15 @@ void ViewGlyphogram() {
 }
 
 void RunEditor() {
-  SetColors(14, 1);
+  SetColors(Yellow, Blue);
   DrawEditorScreen();
   DrawFootLines();
   const std::string name = EnterSourceName();
   if (name.empty()) return;
-  OpenSourceFile(name);
+  if (!OpenSourceFile(name)) {
+    ShowSourceInUse();
+    return;
+  }
 
   uint8_t key = KeySpace;
   EnterAuthorName(key);
@@ -195,7 +200,7 @@ void RunEditor() {
       AddGlyphogram();
     } else if (choice == 2) {
       if (glyphogramCount <= 0) {
-        PutText(22, 22, 14, 4, " No Glyphograms have been entered. ");
+        PutText(22, 22, Yellow, Red, " No Glyphograms have been entered. ");
         TimedWait(2000);
       } else {
         ViewGlyphogram();

@@ -4,16 +4,17 @@
 #include "editor/editor.h"
 #include "platform/video.h"
 #include "puzzle/source_file.h"
-#include "screen/pick_list.h"
+#include "screen/choose_file.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 void FinishEditing(const std::string& name) {
-  SetColors(14, 1);
+  SetColors(Yellow, Blue);
   TitledScreen(editorTitle, 1, 1);
   DrawFootLines();
-  OpenWindow(16, 10, 64, 12, 14, 4, 2);
-  PutText(18, 11, 14, 4, "Creating the GLYPHO file ...  Please wait.");
+  OpenWindow(16, 10, 64, 12, Yellow, Red, 2);
+  PutText(18, 11, Yellow, Red, "Creating the GLYPHO file ...  Please wait.");
   PresentScreen();  // the work below does not wait, so show the window now
 
   // A run killed between the compaction and the rebuild (or before it was left) left a puzzle

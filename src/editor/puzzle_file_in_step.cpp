@@ -15,27 +15,6 @@ namespace {
 
 constexpr int32_t kRunRecords = 64;
 
-// The same Glyphogram, apart from what a player's save changes: the letters entered in the key
-// list and shown on the board (and a highlight, which the file never needs).
-bool SameGlyphogram(const PuzzleRecord& a, const PuzzleRecord& b) {
-  if (a.columns != b.columns || a.rows != b.rows || a.keyCount != b.keyCount ||
-      a.description != b.description)
-    return false;
-  for (int c = 0; c < kBoardColumns; ++c) {
-    for (int r = 0; r < kBoardRows; ++r) {
-      const BoardCell& x = a.cells[c][r];
-      const BoardCell& y = b.cells[c][r];
-      if (x.x != y.x || x.y != y.y || x.symbol != y.symbol) return false;
-    }
-  }
-  for (int k = 0; k < kKeyEntries; ++k) {
-    const KeyEntry& x = a.keys[k];
-    const KeyEntry& y = b.keys[k];
-    if (x.x != y.x || x.y != y.y || x.symbol != y.symbol || x.solution != y.solution) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool PuzzleFileInStep(const std::string& name) {

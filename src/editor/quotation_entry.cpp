@@ -2,7 +2,7 @@
 // description below them, each edited with the line input field.
 #include "editor/editor.h"
 #include "screen/edit_field.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {
@@ -19,9 +19,10 @@ std::string FieldText(const std::string& stored, int width) {
 }  // namespace
 
 void ShowEntryHelp() {
-  PutText(1, 24, 0, 3,
+  PutText(1, 24, Black, Cyan,
           CentreInWidth("F10 to save and continue          Esc to exit without saving", 80, ' '));
-  PutText(1, 25, 0, 3, CentreInWidth("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
+  PutText(1, 25, Black, Cyan,
+          CentreInWidth("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
 }
 
 void EnterQuotation(SourceRecord& record, uint8_t& key) {
@@ -30,14 +31,14 @@ void EnterQuotation(SourceRecord& record, uint8_t& key) {
   std::string row1 = FieldText(record.quoteRow1, kQuoteRowMax);
   std::string row2 = FieldText(record.quoteRow2, kQuoteRowMax);
 
-  PutText(17, 6, 14, 1, "Enter the Quotation to be converted to a Glyphogram, ");
-  PutText(17, 7, 14, 1, " then press F10 to continue.");
-  PutText(6, 10, 14, 1, "Quotation : ");
-  PutText(kFieldColumn, kRow1, 0, 3, row1);
-  PutText(kFieldColumn, kRow2, 0, 3, row2);
+  PutText(17, 6, Yellow, Blue, "Enter the Quotation to be converted to a Glyphogram, ");
+  PutText(17, 7, Yellow, Blue, " then press F10 to continue.");
+  PutText(6, 10, Yellow, Blue, "Quotation : ");
+  PutText(kFieldColumn, kRow1, Black, Cyan, row1);
+  PutText(kFieldColumn, kRow2, Black, Cyan, row2);
 
   for (;;) {
-    SetColors(0, 3);
+    SetColors(Black, Cyan);
     key = KeySpace;
     bool refused = false;
     int16_t code = 0;
@@ -56,14 +57,14 @@ void EnterQuotation(SourceRecord& record, uint8_t& key) {
 }
 
 void EnterDescription(SourceRecord& record, uint8_t& key) {
-  PutText(17, 14, 14, 1, "Enter the name of the Quotation author or a clue to ");
-  PutText(17, 15, 14, 1, " help the player, then press F10 to continue.");
-  PutText(4, kDescriptionRow, 14, 1, "Description : ");
-  PutText(kFieldColumn, kDescriptionRow, 0, 3, RepeatChar(' ', kDescriptionMax));
+  PutText(17, 14, Yellow, Blue, "Enter the name of the Quotation author or a clue to ");
+  PutText(17, 15, Yellow, Blue, " help the player, then press F10 to continue.");
+  PutText(4, kDescriptionRow, Yellow, Blue, "Description : ");
+  PutText(kFieldColumn, kDescriptionRow, Black, Cyan, RepeatChar(' ', kDescriptionMax));
 
   std::string text = FieldText(record.description, kDescriptionMax);
   for (;;) {
-    SetColors(0, 3);
+    SetColors(Black, Cyan);
     key = KeySpace;
     do {
       EditField(text, kFieldColumn, kDescriptionRow, key);

@@ -2,7 +2,8 @@
 // files in the current directory when the name is left empty.
 #include "editor/editor.h"
 #include "puzzle/puzzle_file.h"
-#include "screen/pick_list.h"
+#include "screen/choose_file.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 
 namespace {
@@ -68,11 +69,11 @@ std::string ReadConsoleLine(int maxLength) {
 std::string EnterSourceName() {
   const std::string pattern = "*.gsr";
   const bool haveFiles = FileExists(pattern);
-  OpenWindow(20, 10, 60, 14, 0, 7, 2);
-  PutText(21, 11, 0, 7, "  Enter filename : ");
-  PutText(23, 13, 0, 7,
+  OpenWindow(20, 10, 60, 14, Black, LightGrey, 2);
+  PutText(21, 11, Black, LightGrey, "  Enter filename : ");
+  PutText(23, 13, Black, LightGrey,
           haveFiles ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
   PlaceCursor(40, 11);
   std::string name = TrimSpaces(ReadConsoleLine(kNameLength));
   CloseWindow();

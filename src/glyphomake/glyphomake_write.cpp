@@ -23,9 +23,10 @@ void WriteNextSource(RecordFile& file, const SourceRecord& record) {
   WriteRecord(file, bytes);
 }
 
-// A replacement still under way has its temporary file on disk: remove it.
+// A replacement still under way may have its temporary file on disk under a hidden name (a
+// nameless one vanishes by itself): remove it.
 void RemoveUnfinished(const RecordFile& file) {
-  if (!file.replaceTarget.empty() && !file.diskName.empty()) unlink(file.diskName.c_str());
+  if (!file.replaceTarget.empty() && !file.tempPath.empty()) unlink(file.tempPath.c_str());
 }
 
 void RemoveUnfinishedFiles() {

@@ -18,7 +18,7 @@
 #include "platform/dir_search.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "glyphoprint/glyphoprint.h"
 #include "platform/printer.h"
-#include "screen/pick_list.h"
+#include "screen/printer_status.h"
 
 namespace {
 

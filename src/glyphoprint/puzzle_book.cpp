@@ -112,11 +112,8 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     problem = name + ": not a puzzle file (not a plain file)";
     return false;
   }
-  if (access(diskName.c_str(), R_OK | W_OK) != 0) {
-    // The puzzle file layer opens every puzzle file as the player does, for reading and
-    // writing; glyphoprint never writes it.
-    problem = name + ": " + std::strerror(errno) +
-              " (puzzle files are opened for reading and writing, as the player opens them)";
+  if (access(diskName.c_str(), R_OK) != 0) {
+    problem = name + ": " + std::strerror(errno);
     return false;
   }
   if (info.st_size == 0) {
@@ -130,7 +127,7 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     return false;
   }
 
-  OpenPuzzleFileNamed(diskName);
+  OpenPuzzleFileForReading(diskName);
   book.creator = creatorName;
   const bool headerLooksRight =
       currentRecord.columns == 0 && currentRecord.rows == 0 && currentRecord.keyCount == 0;

@@ -5,17 +5,18 @@
 
 #include "platform/printer.h"
 #include "platform/run_error.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
+#include "screen/printer_status.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 void ShowAnnouncement() {
   TitledScreen(" FREE  DEMO  PROGRAMS ", 2, 1);
   DrawBottomLine();
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (int row = kPageFirstRow; row <= kPageLastRow; ++row) {
     const std::string text = AnnouncementRow(row);
-    if (!text.empty()) PutText(3, row, 15, 1, text);
+    if (!text.empty()) PutText(3, row, White, Blue, text);
   }
   const uint8_t key = ReadKeyCode();
   if (key == 'Y' || key == 'y') {
@@ -25,11 +26,11 @@ void ShowAnnouncement() {
       ReportPrinterNotReady();
     }
   }
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
 }
 
 void ReportPrinterNotReady() {
-  ShowMessage(25, 12, 14, 4, 2, " The printer is not ready ");
+  ShowMessage(25, 12, Yellow, Red, 2, " The printer is not ready ");
 }
 
 void PrintRequestForm() {

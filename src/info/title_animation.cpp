@@ -2,28 +2,28 @@
 // wiped and replaced by its white block letter of GLYPHO. The pauses between steps are fixed;
 // only the final wait can be cut short.
 #include "info/title_screens.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 void DrawSymbolGlyph(int column, const std::string& glyph) {
   const int width = static_cast<int>(glyph.size()) / 8;
-  for (int r = 0; r < 8; ++r) PutText(column, 10 + r, 14, 1, glyph.substr(r * width, width));
+  for (int r = 0; r < 8; ++r) PutText(column, 10 + r, Yellow, Blue, glyph.substr(r * width, width));
   WaitMs(300);
 }
 
 void EraseGlyphBlock(int column) {
-  for (int row = 10; row <= 17; ++row) PutText(column, row, 1, 1, std::string(9, ' '));
+  for (int row = 10; row <= 17; ++row) PutText(column, row, Blue, Blue, std::string(9, ' '));
   WaitMs(200);
 }
 
 void DrawLetterGlyph(int column, const std::string& glyph) {
   const int width = static_cast<int>(glyph.size()) / 7;
-  for (int r = 0; r < 7; ++r) PutText(column, 11 + r, 15, 1, glyph.substr(r * width, width));
+  for (int r = 0; r < 7; ++r) PutText(column, 11 + r, White, Blue, glyph.substr(r * width, width));
   WaitMs(300);
 }
 
 void ShowTitleAnimation() {
-  SetTextBackground(1);
+  SetTextBackground(Blue);
   ClearTextWindow();
   for (int position = 1; position <= 6; ++position) {
     DrawSymbolGlyph(titlePositions[position - 1].symbolColumn, SymbolGlyph(position));
@@ -33,6 +33,6 @@ void ShowTitleAnimation() {
     EraseGlyphBlock(at.eraseColumn);
     DrawLetterGlyph(at.letterColumn, LetterGlyph(position));
   }
-  PutText(70, 18, 15, 1, "tm");
+  PutText(70, 18, White, Blue, "tm");
   TimedWait(3000);
 }

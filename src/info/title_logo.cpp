@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "info/title_screens.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 namespace {
 
@@ -45,19 +45,19 @@ void ShowLogoScreen() {
   ContactPanel contact;
   BuildContactPanel(contact);
 
-  SetColors(15, 0);
+  SetColors(White, Black);
   ClearTextWindow();
-  FillArea(1, 1, 80, 25, 1, 0, 178);
+  FillArea(1, 1, 80, 25, Blue, Black, 178);
 
-  for (int line = 0; line < 11; ++line) PutText(7, 5 + line, 15, 4, logo.lines[line]);
+  for (int line = 0; line < 11; ++line) PutText(7, 5 + line, White, Red, logo.lines[line]);
   const std::string block(1, static_cast<char>(219));
-  for (int row = 6; row <= 16; ++row) PutText(71, row, 0, 0, block + block);
-  PutText(9, 16, 0, 0, std::string(64, static_cast<char>(219)));
+  for (int row = 6; row <= 16; ++row) PutText(71, row, Black, Black, block + block);
+  PutText(9, 16, Black, Black, std::string(64, static_cast<char>(219)));
 
-  for (int line = 0; line < 6; ++line) PutText(25, 18 + line, 0, 3, contact.lines[line]);
-  PutText(26, 24, 0, 0, std::string(29, static_cast<char>(223)));
+  for (int line = 0; line < 6; ++line) PutText(25, 18 + line, Black, Cyan, contact.lines[line]);
+  PutText(26, 24, Black, Black, std::string(29, static_cast<char>(223)));
   for (int row = 19; row <= 23; ++row)
-    PutText(54, row, 0, 0, std::string(1, static_cast<char>(221)));
+    PutText(54, row, Black, Black, std::string(1, static_cast<char>(221)));
 
   TimedWait(10000);
 }

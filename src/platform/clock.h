@@ -1,6 +1,7 @@
 // Time: waits, the time of day, and a fine-grained stamp for seeding the random generator.
 // The real platform uses the system clock; the headless one a virtual clock that a wait
 // advances at once.
+// Every function here is part of the platform seam listed in platform/session.h.
 #pragma once
 
 #include <cstdint>

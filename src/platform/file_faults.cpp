@@ -5,65 +5,70 @@
 #include <unistd.h>
 
 namespace {
-int operationsCounted = 0;
-int failAt = 0;  // operation number that fails; 0 when none is set
-int failErr = 0;
-bool failTorn = false;  // the pending fault is a torn one
-bool lastTorn = false;  // the fault last reported was a torn one
-int fileFlushes = 0;
-int directoryFlushes = 0;
+// The switch and the counts as ClearFileFaults leaves them.
+struct FileFaults {
+  int operationsCounted = 0;
+  int failAt = 0;  // operation number that fails; 0 when none is set
+  int failErr = 0;
+  bool failTorn = false;  // the pending fault is a torn one
+  bool lastTorn = false;  // the fault last reported was a torn one
+  int fileFlushes = 0;
+  int directoryFlushes = 0;
+};
+FileFaults faults;
 }  // namespace
 
 void InjectFileFault(int nth, int err) {
-  failAt = operationsCounted + nth;
-  failErr = err;
-  failTorn = false;
+  faults.failAt = faults.operationsCounted + nth;
+  faults.failErr = err;
+  faults.failTorn = false;
 }
 
 void InjectTornFileFault(int nth, int err) {
   InjectFileFault(nth, err);
-  failTorn = true;
+  faults.failTorn = true;
 }
 
 bool FileFaultIsTorn() {
-  return lastTorn;
+  return faults.lastTorn;
 }
 
 void ClearFileFaults() {
-  operationsCounted = 0;
-  failAt = 0;
-  failErr = 0;
-  failTorn = lastTorn = false;
-  fileFlushes = directoryFlushes = 0;
+  faults = {};
 }
 
 int FileOperationCount() {
-  return operationsCounted;
+  return faults.operationsCounted;
 }
 
 bool FileFaultDue(int& err) {
-  ++operationsCounted;
-  if (failAt == 0 || operationsCounted != failAt) return false;
-  failAt = 0;
-  err = failErr;
-  lastTorn = failTorn;
+  ++faults.operationsCounted;
+  if (faults.failAt == 0 || faults.operationsCounted != faults.failAt) return false;
+  faults.failAt = 0;
+  err = faults.failErr;
+  faults.lastTorn = faults.failTorn;
   return true;
 }
 
 int FileFlushCount() {
-  return fileFlushes;
+  return faults.fileFlushes;
 }
 
 int DirectoryFlushCount() {
-  return directoryFlushes;
+  return faults.directoryFlushes;
 }
 
 int FlushFileToDisk(int fd) {
-  ++fileFlushes;
+  ++faults.fileFlushes;
   return fsync(fd);
 }
 
+int FlushFileDataToDisk(int fd) {
+  ++faults.fileFlushes;
+  return fdatasync(fd);
+}
+
 int FlushDirectoryToDisk(int fd) {
-  ++directoryFlushes;
+  ++faults.directoryFlushes;
   return fsync(fd);
 }

@@ -29,6 +29,8 @@ bool FileFaultDue(int& err);
 int FileFlushCount();
 int DirectoryFlushCount();
 
-// fsync(fd) for the file layer, counted: a file's contents, or a directory's entries.
+// fsync(fd) for the file layer, counted: a file's contents, or a directory's entries; and
+// fdatasync(fd), a file's contents without its times (counted as a file's flush).
 int FlushFileToDisk(int fd);
+int FlushFileDataToDisk(int fd);
 int FlushDirectoryToDisk(int fd);

@@ -7,106 +7,12 @@
 #include <string_view>
 
 #include "platform/cp437_unicode.h"
+#include "platform/named_keys.h"
 
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 constexpr size_t kMaxSequence = 256;  // longer "sequences" are noise and are dropped
-
-// --- Scan codes of the US keyboard layout, for the keys that type a character.
-
-struct ScanRow {
-  uint8_t firstScan;
-  const char* plain;
-  const char* shifted;
-};
-
-const ScanRow kScanRows[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
-
-uint8_t ScanOfChar(uint8_t ch) {
-  if (ch == ' ') return 57;
-  for (const ScanRow& row : kScanRows) {
-    for (int i = 0; row.plain[i] != '\0'; ++i) {
-      if (row.plain[i] == ch || row.shifted[i] == ch)
-        return static_cast<uint8_t>(row.firstScan + i);
-    }
-  }
-  return 0;
-}
-
-// --- Extended keys and their scan codes with each modifier. The PC's BIOS gives Alt precedence
-// over Ctrl, and Ctrl over Shift; 0 is a combination the PC keyboard does not deliver.
-
-enum NamedKey : uint8_t {
-  kHome,
-  kUp,
-  kPgUp,
-  kLeft,
-  kCentre,
-  kRight,
-  kEnd,
-  kDown,
-  kPgDn,
-  kIns,
-  kDel,
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  kBackTab,
-  kNamedKeyCount
-};
-
-struct ModifiedScans {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr ModifiedScans kNamedScans[kNamedKeyCount] = {
-    // plain, Shift, Ctrl, Alt
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // PgUp
-    {75, 75, 115, 155},    // Left
-    {76, 76, 143, 0},      // keypad centre
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {15, 15, 148, 165},    // Tab with Shift (Ctrl+Tab, Alt+Tab)
-};
-
-// Terminal modifier bits, as in the xterm parameter (value - 1).
-constexpr int kModShift = 1;
-constexpr int kModAlt = 2;
-constexpr int kModCtrl = 4;
-constexpr int kModMeta = 8;
 
 // --- One step of decoding.
 
@@ -133,17 +39,9 @@ Step MouseStep(size_t length, MouseReport report) {
 }
 
 Step NamedStep(size_t length, NamedKey key, int mods) {
-  const ModifiedScans& scans = kNamedScans[key];
-  uint8_t scan = scans.plain;
-  if (mods & (kModAlt | kModMeta)) {
-    scan = scans.alt;
-  } else if (mods & kModCtrl) {
-    scan = scans.ctrl;
-  } else if (mods & kModShift) {
-    scan = scans.shift;
-  }
-  if (scan == 0) return Nothing(length);
-  return KeyStep(length, PcKey{0, scan});
+  const PcKey stroke = NamedKeyStroke(key, mods);
+  if (stroke.scan == 0) return Nothing(length);
+  return KeyStep(length, stroke);
 }
 
 // The Alt form of an extended key, found by its scan code; 0 when there is none.
@@ -159,27 +57,23 @@ uint8_t AltScanOf(uint8_t scan) {
 // A byte below 128 that is not Esc.
 PcKey PlainByteKey(const InputDecoder& decoder, uint8_t b) {
   if (b == 0x08 || b == 0x7F)
-    return PcKey{static_cast<uint8_t>(b == decoder.backspaceByte ? 8 : 127), 14};
-  switch (b) {
-    case 0x00:
-      return PcKey{0, 3};  // Ctrl+Space / Ctrl+2: an extended key on the PC
-    case 0x09:
-      return PcKey{9, 15};
-    case 0x0A:
-      return PcKey{10, 28};  // Ctrl+Enter
-    case 0x0D:
-      return PcKey{13, 28};
-    case 0x1C:
-      return PcKey{28, 43};
-    case 0x1D:
-      return PcKey{29, 27};
-    case 0x1E:
-      return PcKey{30, 7};
-    case 0x1F:
-      return PcKey{31, 12};
-    default:
-      break;
+    return PcKey{static_cast<uint8_t>(b == decoder.backspaceByte ? 8 : 127), kScanBackspace};
+  // The control bytes that are not Ctrl with a letter, and the key each comes from.
+  struct ControlByte {
+    uint8_t byte;
+    PcKey key;
+  };
+  static constexpr ControlByte kControlBytes[] = {
+      {0x00, {0, kScanCtrl2}},
+      {0x09, {9, kScanTab}},
+      {0x0A, {10, kScanEnter}},  // Ctrl+Enter
+      {0x0D, {13, kScanEnter}},
+  };
+  for (const ControlByte& control : kControlBytes) {
+    if (control.byte == b) return control.key;
   }
+  // Ctrl with \, ], 6 and -.
+  if (b >= 0x1C && b <= 0x1F) return PcKey{b, ScanOfChar(static_cast<uint8_t>("\\]6-"[b - 0x1C]))};
   if (b < 0x20) return PcKey{b, ScanOfChar(static_cast<uint8_t>('a' + b - 1))};  // Ctrl+letter
   return PcKey{b, ScanOfChar(b)};
 }
@@ -297,117 +191,81 @@ Step MouseFromButtons(size_t length, int b, int x, int y, bool release, bool x10
                                   kButtonOf[low], x, y));
 }
 
-NamedKey TildeKey(int n, int& extraMods, bool& known) {
-  known = true;
-  extraMods = 0;
-  switch (n) {
-    case 1:
-    case 7:
-      return kHome;
-    case 2:
-      return kIns;
-    case 3:
-      return kDel;
-    case 4:
-    case 8:
-      return kEnd;
-    case 5:
-      return kPgUp;
-    case 6:
-      return kPgDn;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return static_cast<NamedKey>(kF1 + (n - 11));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return static_cast<NamedKey>(kF6 + (n - 17));
-    case 23:
-      return kF11;
-    case 24:
-      return kF12;
-    default:
-      break;
+// The keys of "ESC [ n ~", by n, with the modifiers the number itself stands for.
+struct TildeNumber {
+  int n;
+  NamedKey key;
+  int mods;
+};
+constexpr TildeNumber kTildeNumbers[] = {
+    {1, kHome, 0},
+    {7, kHome, 0},
+    {2, kIns, 0},
+    {3, kDel, 0},
+    {4, kEnd, 0},
+    {8, kEnd, 0},
+    {5, kPgUp, 0},
+    {6, kPgDn, 0},
+    {11, kF1, 0},
+    {12, kF2, 0},
+    {13, kF3, 0},
+    {14, kF4, 0},
+    {15, kF5, 0},
+    {17, kF6, 0},
+    {18, kF7, 0},
+    {19, kF8, 0},
+    {20, kF9, 0},
+    {21, kF10, 0},
+    {23, kF11, 0},
+    {24, kF12, 0},
+    // The linux console and rxvt send Shift+F3 .. Shift+F10 as the keys F13 .. F20.
+    {25, kF3, kModShift},
+    {26, kF4, kModShift},
+    {28, kF5, kModShift},
+    {29, kF6, kModShift},
+    {31, kF7, kModShift},
+    {32, kF8, kModShift},
+    {33, kF9, kModShift},
+    {34, kF10, kModShift},
+};
+
+const TildeNumber* TildeKey(int n) {
+  for (const TildeNumber& entry : kTildeNumbers) {
+    if (entry.n == n) return &entry;
   }
-  // The linux console and rxvt send Shift+F3 .. Shift+F10 as the keys F13 .. F20.
-  constexpr int kShiftedF[] = {25, 26, 28, 29, 31, 32, 33, 34};
-  for (int i = 0; i < 8; ++i) {
-    if (kShiftedF[i] == n) {
-      extraMods = kModShift;
-      return static_cast<NamedKey>(kF3 + i);
+  return nullptr;
+}
+
+// The keys of a sequence's final letter.
+struct FinalLetter {
+  char final;
+  NamedKey key;
+};
+constexpr FinalLetter kLetterKeys[] = {
+    {'A', kUp},  {'B', kDown},   {'C', kRight},   {'D', kLeft}, {'H', kHome},
+    {'F', kEnd}, {'E', kCentre}, {'G', kCentre},  {'P', kF1},   {'Q', kF2},
+    {'R', kF3},  {'S', kF4},     {'Z', kBackTab},
+};
+// rxvt's lower-case arrow letters: Shift after CSI, Ctrl after SS3.
+constexpr FinalLetter kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
+
+template <size_t N>
+bool FindFinal(const FinalLetter (&table)[N], char final, NamedKey& key) {
+  for (const FinalLetter& entry : table) {
+    if (entry.final == final) {
+      key = entry.key;
+      return true;
     }
   }
-  known = false;
-  return kHome;
+  return false;
 }
 
 bool LetterKey(char final, NamedKey& key) {
-  switch (final) {
-    case 'A':
-      key = kUp;
-      return true;
-    case 'B':
-      key = kDown;
-      return true;
-    case 'C':
-      key = kRight;
-      return true;
-    case 'D':
-      key = kLeft;
-      return true;
-    case 'H':
-      key = kHome;
-      return true;
-    case 'F':
-      key = kEnd;
-      return true;
-    case 'E':
-    case 'G':
-      key = kCentre;
-      return true;
-    case 'P':
-      key = kF1;
-      return true;
-    case 'Q':
-      key = kF2;
-      return true;
-    case 'R':
-      key = kF3;
-      return true;
-    case 'S':
-      key = kF4;
-      return true;
-    case 'Z':
-      key = kBackTab;
-      return true;
-    default:
-      return false;
-  }
+  return FindFinal(kLetterKeys, final, key);
 }
 
-// rxvt's lower-case arrow letters: Shift after CSI, Ctrl after SS3.
 bool RxvtArrow(char final, NamedKey& key) {
-  switch (final) {
-    case 'a':
-      key = kUp;
-      return true;
-    case 'b':
-      key = kDown;
-      return true;
-    case 'c':
-      key = kRight;
-      return true;
-    case 'd':
-      key = kLeft;
-      return true;
-    default:
-      return false;
-  }
+  return FindFinal(kRxvtArrows, final, key);
 }
 
 // Finds the end of a control sequence that starts at `start` (just after "ESC [" or "ESC O"):
@@ -431,21 +289,66 @@ long SequenceEnd(std::string_view buf, size_t start, bool allowIntermediates) {
   }
 }
 
+// The linux console's F1-F5: ESC [ [ A .. E.
+Step LinuxFunctionKeyStep(std::string_view buf, bool final) {
+  if (buf.size() == 3) return final ? Nothing(3) : NeedMore();
+  char c = buf[3];
+  if (c >= 'A' && c <= 'E') return NamedStep(4, static_cast<NamedKey>(kF1 + (c - 'A')), 0);
+  return Nothing(4);
+}
+
+// X10 mouse report: ESC [ M and three bytes, each value + 32.
+Step X10MouseStep(std::string_view buf, bool final) {
+  if (buf.size() < 6) return final ? Nothing(buf.size()) : NeedMore();
+  auto at = [&](size_t i) { return static_cast<int>(static_cast<uint8_t>(buf[i])) - 32; };
+  return MouseFromButtons(6, at(3), at(4), at(5), false, true);
+}
+
+// SGR mouse report: ESC [ < button ; column ; row, then M (press) or m (release).
+Step SgrMouseStep(size_t length, const Params& p, char fin) {
+  if ((fin != 'M' && fin != 'm') || p.count != 3) return Nothing(length);
+  return MouseFromButtons(length, p.value[0], p.value[1], p.value[2], fin == 'm', false);
+}
+
+bool IsTildeFinal(char fin) {
+  return fin == '~' || fin == '^' || fin == '$' || fin == '@';
+}
+
+// ESC [ n ~ with an optional xterm modifier ("n;m~"), or rxvt's ^ (Ctrl), $ (Shift) and
+// @ (Ctrl+Shift) in place of the ~.
+Step TildeKeyStep(size_t length, const Params& p, char fin) {
+  if (p.count < 1) return Nothing(length);
+  const TildeNumber* entry = TildeKey(p.value[0]);
+  if (entry == nullptr) return Nothing(length);
+  int mods = 0;
+  if (fin == '~') {
+    if (p.count > 2) return Nothing(length);
+    if (p.count == 2) {
+      if (p.value[1] < 1 || p.value[1] > 16) return Nothing(length);
+      mods = p.value[1] - 1;
+    }
+  } else {
+    if (p.count != 1) return Nothing(length);
+    mods = fin == '^' ? kModCtrl : fin == '$' ? kModShift : (kModCtrl | kModShift);
+  }
+  return NamedStep(length, entry->key, mods | entry->mods);
+}
+
+// ESC [ letter, with xterm's modifier parameters, or rxvt's Shift+arrow letters.
+Step LetterKeyStep(size_t length, const Params& p, char fin) {
+  NamedKey key;
+  if (RxvtArrow(fin, key)) {
+    return p.count == 0 ? NamedStep(length, key, kModShift) : Nothing(length);
+  }
+  int mods = 0;
+  if (!LetterKey(fin, key) || !ModifiersOf(p, mods)) return Nothing(length);
+  return NamedStep(length, key, mods);
+}
+
 Step CsiStep(std::string_view buf, bool final) {
   if (buf.size() == 2) return final ? Nothing(2) : NeedMore();  // Alt+[ has no PC key
-  // The linux console's F1-F5: ESC [ [ A .. E.
-  if (buf[2] == '[') {
-    if (buf.size() == 3) return final ? Nothing(3) : NeedMore();
-    char c = buf[3];
-    if (c >= 'A' && c <= 'E') return NamedStep(4, static_cast<NamedKey>(kF1 + (c - 'A')), 0);
-    return Nothing(4);
-  }
-  // X10 mouse report: ESC [ M and three bytes, each value + 32.
-  if (buf[2] == 'M') {
-    if (buf.size() < 6) return final ? Nothing(buf.size()) : NeedMore();
-    auto at = [&](size_t i) { return static_cast<int>(static_cast<uint8_t>(buf[i])) - 32; };
-    return MouseFromButtons(6, at(3), at(4), at(5), false, true);
-  }
+  if (buf[2] == '[') return LinuxFunctionKeyStep(buf, final);
+  if (buf[2] == 'M') return X10MouseStep(buf, final);
   long end = SequenceEnd(buf, 2, true);
   if (end == 0) return final ? Nothing(buf.size()) : NeedMore();
   if (end < 0) return Nothing(static_cast<size_t>(-end));
@@ -456,39 +359,14 @@ Step CsiStep(std::string_view buf, bool final) {
   if (bodyEnd != std::string_view::npos) return Nothing(length);  // intermediates: not a key
   Params p = ReadParams(body);
   if (!p.valid) return Nothing(length);
-  if (p.prefix == '<') {
-    if ((fin != 'M' && fin != 'm') || p.count != 3) return Nothing(length);
-    return MouseFromButtons(length, p.value[0], p.value[1], p.value[2], fin == 'm', false);
-  }
+  if (p.prefix == '<') return SgrMouseStep(length, p, fin);
   if (p.prefix != 0) return Nothing(length);  // replies to queries we never make
-  int mods = 0;
-  NamedKey key;
-  if (fin == '~' || fin == '^' || fin == '$' || fin == '@') {
-    if (p.count < 1) return Nothing(length);
-    int extra = 0;
-    bool known = false;
-    key = TildeKey(p.value[0], extra, known);
-    if (!known) return Nothing(length);
-    if (fin == '~') {
-      if (p.count > 2) return Nothing(length);
-      if (p.count == 2) {
-        if (p.value[1] < 1 || p.value[1] > 16) return Nothing(length);
-        mods = p.value[1] - 1;
-      }
-    } else {
-      if (p.count != 1) return Nothing(length);
-      mods = fin == '^' ? kModCtrl : fin == '$' ? kModShift : (kModCtrl | kModShift);
-    }
-    return NamedStep(length, key, mods | extra);
-  }
-  if (RxvtArrow(fin, key))
-    return p.count == 0 ? NamedStep(length, key, kModShift) : Nothing(length);
-  if (!LetterKey(fin, key) || !ModifiersOf(p, mods)) return Nothing(length);
-  return NamedStep(length, key, mods);
+  if (IsTildeFinal(fin)) return TildeKeyStep(length, p, fin);
+  return LetterKeyStep(length, p, fin);
 }
 
 Step Ss3Step(std::string_view buf, bool final) {
-  constexpr PcKey kAltO{0, 24};
+  const PcKey kAltO{0, ScanOfChar('o')};
   if (buf.size() == 2) return final ? KeyStep(2, kAltO) : NeedMore();
   uint8_t third = static_cast<uint8_t>(buf[2]);
   if (third < 0x30 || third > 0x7E) return KeyStep(2, kAltO);  // Alt+O, then something else
@@ -504,7 +382,7 @@ Step Ss3Step(std::string_view buf, bool final) {
   if (RxvtArrow(fin, key)) return p.count == 0 ? NamedStep(length, key, kModCtrl) : Nothing(length);
   if (LetterKey(fin, key) && key != kBackTab) return NamedStep(length, key, mods);
   // The keypad in application mode: Enter, operators and digits.
-  if (fin == 'M') return KeyStep(length, PcKey{13, 28});
+  if (fin == 'M') return KeyStep(length, PcKey{13, kScanEnter});
   constexpr std::string_view kKeypadFinals = "jklmnopqrstuvwxyX";
   constexpr std::string_view kKeypadChars = "*+,-./0123456789=";
   size_t at = kKeypadFinals.find(fin);
@@ -521,11 +399,12 @@ Step AltCharStep(uint8_t c) {
     uint8_t lower = static_cast<uint8_t>(c | 0x20);
     return KeyStep(2, PcKey{0, ScanOfChar(lower)});
   }
-  if (c >= '1' && c <= '9') return KeyStep(2, PcKey{0, static_cast<uint8_t>(120 + (c - '1'))});
-  if (c == '0') return KeyStep(2, PcKey{0, 129});
-  if (c == '-') return KeyStep(2, PcKey{0, 130});
-  if (c == '=') return KeyStep(2, PcKey{0, 131});
-  if (c == '\t') return KeyStep(2, PcKey{0, 165});
+  if (c >= '1' && c <= '9')
+    return KeyStep(2, PcKey{0, static_cast<uint8_t>(kScanAlt1 + (c - '1'))});
+  if (c == '0') return KeyStep(2, PcKey{0, kScanAlt0});
+  if (c == '-') return KeyStep(2, PcKey{0, kScanAltMinus});
+  if (c == '=') return KeyStep(2, PcKey{0, kScanAltEquals});
+  if (c == '\t') return KeyStep(2, NamedKeyStroke(kBackTab, kModAlt));
   if (c >= 0x80) return Nothing(1);  // drop the Esc; the character follows on its own
   return Nothing(2);                 // Alt with a key the PC does not report
 }
@@ -533,7 +412,7 @@ Step AltCharStep(uint8_t c) {
 Step DecodeStep(const InputDecoder& decoder, std::string_view buf, bool final);
 
 Step EscapeStep(const InputDecoder& decoder, std::string_view buf, bool final) {
-  if (buf.size() == 1) return final ? KeyStep(1, PcKey{27, 1}) : NeedMore();
+  if (buf.size() == 1) return final ? KeyStep(1, PcKey{27, kScanEsc}) : NeedMore();
   Step step = Nothing(0);
   uint8_t second = static_cast<uint8_t>(buf[1]);
   if (second == '[') {
@@ -555,7 +434,7 @@ Step EscapeStep(const InputDecoder& decoder, std::string_view buf, bool final) {
         return KeyStep(1 + inner.length, PcKey{0, alt});
       }
     }
-    return KeyStep(1, PcKey{27, 1});
+    return KeyStep(1, PcKey{27, kScanEsc});
   } else {
     return AltCharStep(second);
   }

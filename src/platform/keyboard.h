@@ -16,6 +16,7 @@ bool KeyQueueEmpty();
 PcKey KeyQueuePop();  // only when not empty
 void KeyQueueClear();
 
+// Provided by each platform (the platform seam, see platform/session.h).
 // Takes in whatever input has arrived: shows the screen, then waits up to timeoutMs
 // (-1 = until something arrives, 0 = not at all) for terminal input, decodes it into the key
 // queue and the mouse driver, and returns. It returns early as soon as anything arrived.

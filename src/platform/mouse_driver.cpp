@@ -7,26 +7,31 @@
 #include "platform/mouse.h"
 
 namespace {
-bool present = false;
-bool leftDown = false;
-bool rightDown = false;
-int pointerColumn = 40;
-int pointerRow = 13;
-bool haveLastReport = false;
-int lastColumn = 0;
-int lastRow = 0;
-int pressCount[2] = {0, 0};
+bool present = false;  // set by the platform at start; the driver's reset keeps it
+
+// The driver's state; MouseDriverClearState puts it back to this.
+struct MouseDriverState {
+  bool leftDown = false;
+  bool rightDown = false;
+  int pointerColumn = 40;
+  int pointerRow = 13;
+  bool haveLastReport = false;  // lastColumn and lastRow hold the terminal pointer's cell
+  int lastColumn = 0;
+  int lastRow = 0;
+  int pressCount[2] = {0, 0};
+};
+MouseDriverState driver;
 
 void MovePointer(int dColumn, int dRow) {
-  pointerColumn = std::clamp(pointerColumn + dColumn, 1, 80);
-  pointerRow = std::clamp(pointerRow + dRow, 1, 25);
+  driver.pointerColumn = std::clamp(driver.pointerColumn + dColumn, 1, 80);
+  driver.pointerRow = std::clamp(driver.pointerRow + dRow, 1, 25);
 }
 
 void TrackTerminalPointer(int column, int row) {
-  if (haveLastReport) MovePointer(column - lastColumn, row - lastRow);
-  haveLastReport = true;
-  lastColumn = column;
-  lastRow = row;
+  if (driver.haveLastReport) MovePointer(column - driver.lastColumn, row - driver.lastRow);
+  driver.haveLastReport = true;
+  driver.lastColumn = column;
+  driver.lastRow = row;
 }
 }  // namespace
 
@@ -51,52 +56,48 @@ void MouseDriverFeed(const MouseReport& report) {
     case MouseReportKind::Press:
       TrackTerminalPointer(report.column, report.row);
       if (report.button == kMouseLeft) {
-        leftDown = true;
-        ++pressCount[kMouseLeft];
+        driver.leftDown = true;
+        ++driver.pressCount[kMouseLeft];
       } else if (report.button == kMouseRight) {
-        rightDown = true;
-        ++pressCount[kMouseRight];
+        driver.rightDown = true;
+        ++driver.pressCount[kMouseRight];
       }
       return;
     case MouseReportKind::Release:
       TrackTerminalPointer(report.column, report.row);
       // Some protocols do not say which button was released: then all are up.
-      if (report.button == kMouseLeft || report.button < 0) leftDown = false;
-      if (report.button == kMouseRight || report.button < 0) rightDown = false;
+      if (report.button == kMouseLeft || report.button < 0) driver.leftDown = false;
+      if (report.button == kMouseRight || report.button < 0) driver.rightDown = false;
       return;
   }
 }
 
 MouseStatus MouseGetStatus() {
-  return MouseStatus{leftDown, rightDown, pointerColumn, pointerRow};
+  return MouseStatus{driver.leftDown, driver.rightDown, driver.pointerColumn, driver.pointerRow};
 }
 
 void MouseSetPointer(int column, int row) {
-  pointerColumn = std::clamp(column, 1, 80);
-  pointerRow = std::clamp(row, 1, 25);
+  driver.pointerColumn = std::clamp(column, 1, 80);
+  driver.pointerRow = std::clamp(row, 1, 25);
 }
 
 void MouseForgetHeld(int button) {
-  if (button == kMouseLeft) leftDown = false;
-  if (button == kMouseRight) rightDown = false;
+  if (button == kMouseLeft) driver.leftDown = false;
+  if (button == kMouseRight) driver.rightDown = false;
 }
 
 int MouseTakePressCount(int button) {
   if (button != kMouseLeft && button != kMouseRight) return 0;
-  int n = pressCount[button];
-  pressCount[button] = 0;
+  int n = driver.pressCount[button];
+  driver.pressCount[button] = 0;
   return n;
 }
 
 void MouseResetDriver() {
-  pressCount[kMouseLeft] = 0;
-  pressCount[kMouseRight] = 0;
+  driver.pressCount[kMouseLeft] = 0;
+  driver.pressCount[kMouseRight] = 0;
 }
 
 void MouseDriverClearState() {
-  leftDown = rightDown = false;
-  pointerColumn = 40;
-  pointerRow = 13;
-  haveLastReport = false;
-  pressCount[kMouseLeft] = pressCount[kMouseRight] = 0;
+  driver = {};
 }

@@ -1,5 +1,6 @@
 // The printer on "LPT1": a raw byte stream and the BIOS status byte (bit 3 I/O error, bit 4
 // selected, bit 5 out of paper, bit 7 not busy).
+// Every function here is part of the platform seam listed in platform/session.h.
 #pragma once
 
 #include <cstdint>

@@ -1,19 +1,23 @@
 // Files of fixed-size records on top of POSIX descriptors. Reads and writes go through
 // pread/pwrite at the record's offset, so there is no buffer to flush and positioning is free;
 // each operation is checked at once and a failure goes to RunError with the mapped number.
+// Replacing one record goes through the file's journal (record_journal.h); replacing a whole
+// file through a new file renamed over it.
 #include "platform/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/dir_search.h"
 #include "platform/file_faults.h"
+#include "platform/file_locks.h"
+#include "platform/hidden_names.h"
+#include "platform/record_journal.h"
 #include "platform/record_runs.h"
 #include "platform/run_error.h"
 #include "platform/run_error_codes.h"
@@ -41,45 +45,120 @@ std::string ResolveName(const std::string& name) {
   return existing.empty() ? name : existing;
 }
 
-std::string DirectoryOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
+// The file this program holds for itself (HoldFileForProgram), -1 when none.
+int heldFd = -1;
+uint64_t heldDevice = 0;
+uint64_t heldInode = 0;
+
+// Refuses, with error 5, anything at `name` that is not a regular file (a link is followed).
+void RequireRegularOrMissing(const std::string& name) {
+  struct stat info {};
+  if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) RunError(kErrAccessDenied);
+}
+
+// The file a name leads to: the name itself, or the target of a symbolic link.
+std::string RealPathOf(const std::string& name) {
+  struct stat link {};
+  if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+  char* real = realpath(name.c_str(), nullptr);
+  if (real == nullptr) return name;
+  std::string path = real;
+  free(real);
+  return path;
 }
 
 // Closes the descriptor and reports a failure of the close itself.
 void CloseDescriptor(RecordFile& file) {
   int fd = file.fd;
   file.fd = -1;
+  file.locked = false;  // closing the descriptor lets go of its locks
   int err = 0;
   bool injected = FileFaultDue(err);
   if (close(fd) != 0 && !injected) err = errno, injected = true;
   if (injected) Fail(err, kErrDiskWrite);
 }
 
+// A journal left by a killed program is dealt with before anyone reads the file. Playing it
+// back writes, so a file opened for reading only is opened once more for it; where this user
+// may not write the file, the journal is left for a program that may.
+void DealWithJournal(RecordFile& file, int flags) {
+  const int openFd = file.fd;
+  int fd = openFd;
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    fd = open(file.diskName.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_dev != file.device ||
+        info.st_ino != file.inode) {
+      if (fd >= 0) close(fd);
+      return;
+    }
+  }
+  if (!LockRecordsOf(fd, LockKind::Exclusive)) {
+    if (fd != openFd) close(fd);
+    RunError(kErrAccessDenied);
+  }
+  file.fd = fd;
+  if (flags & O_TRUNC) {
+    DropJournalOf(file.realPath);
+  } else {
+    ReplayJournal(file);
+  }
+  UnlockRecordsOf(fd);
+  file.fd = openFd;
+  if (fd != openFd) close(fd);
+}
+
 void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
   if (file.fd >= 0) CloseDescriptor(file);
   file.replaceTarget.clear();
+  file.tempPath.clear();
+  file.locked = false;
   file.diskName = ResolveName(file.name);
   CheckInjectedFault(kErrAccessDenied);
+  RequireRegularOrMissing(file.diskName);
   int fd;
   do {
-    fd = open(file.diskName.c_str(), flags | O_CLOEXEC, mode);
+    // O_NONBLOCK: something swapped in after the check above must not hold the open up; it
+    // changes nothing for a regular file.
+    fd = open(file.diskName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) Fail(errno, kErrAccessDenied);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    RunError(kErrAccessDenied);
+  }
   file.fd = fd;
   file.position = 0;
+  file.device = info.st_dev;
+  file.inode = info.st_ino;
+  file.realPath = RealPathOf(file.diskName);
+  if (JournalPresent(file)) DealWithJournal(file, flags);
 }
 
 void SyncDirectoryOf(const std::string& name) {
   CheckInjectedFault(kErrDiskWrite);
-  int fd = open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(DirectoryPart(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail(errno, kErrDiskWrite);
   // Some file systems cannot sync a directory (EINVAL); their renames need no sync.
   bool failed = FlushDirectoryToDisk(fd) != 0 && errno != EINVAL;
   int err = errno;
   close(fd);
   if (failed) Fail(err, kErrDiskWrite);
+}
+
+// Gives the new file the hidden name it is renamed from (a nameless file is linked now).
+void NameReplacement(RecordFile& file, const std::string& directory) {
+  if (!file.tempPath.empty()) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+  for (int attempt = 0;; ++attempt) {
+    const std::string temp = TempPathIn(directory);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      file.tempPath = temp;
+      return;
+    }
+    if (errno != EEXIST || attempt == 8) Fail(errno, kErrAccessDenied);
+  }
 }
 
 void CommitReplacement(RecordFile& file) {
@@ -90,51 +169,56 @@ void CommitReplacement(RecordFile& file) {
     file.fd = -1;
     Fail(err, kErrDiskWrite);
   }
-  CloseDescriptor(file);
-  std::string target = ResolveName(file.replaceTarget);
+  const std::string target = ResolveName(file.replaceTarget);
+  CheckInjectedFault(kErrAccessDenied);
+  RequireRegularOrMissing(target);
+  // The old file is locked while the new one takes its place, so that no record is being
+  // written into it meanwhile; a file that another program holds is not replaced.
+  int oldFd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (oldFd < 0 && errno != ENOENT) Fail(errno, kErrAccessDenied);
+  bool keepHold = false;
+  if (oldFd >= 0) {
+    struct stat old {};
+    if (fstat(oldFd, &old) != 0 || !S_ISREG(old.st_mode)) {
+      close(oldFd);
+      RunError(kErrAccessDenied);
+    }
+    const bool held = heldFd >= 0 && old.st_dev == heldDevice && old.st_ino == heldInode;
+    if (!LockRecordsOf(oldFd, LockKind::Exclusive) || (!held && HoldTakenElsewhere(oldFd))) {
+      close(oldFd);
+      if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
+      RunError(kErrAccessDenied);
+    }
+    // This program's hold goes over to the new file before it takes the name.
+    keepHold = held && TakeHold(file.fd);
+  }
+  NameReplacement(file, DirectoryPart(target));
+  if (rename(file.tempPath.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    if (oldFd >= 0) close(oldFd);
+    unlink(file.tempPath.c_str());
+    Fail(err, kErrAccessDenied);
+  }
+  // A journal under this name belonged to the old file.
+  if (oldFd >= 0) {
+    struct stat link {};
+    if (lstat(target.c_str(), &link) == 0 && !S_ISLNK(link.st_mode)) DropJournalOf(target);
+  }
+  if (keepHold) {
+    struct stat info {};
+    fstat(file.fd, &info);
+    close(heldFd);
+    heldFd = dup(file.fd);
+    heldDevice = info.st_dev;
+    heldInode = info.st_ino;
+  }
+  if (oldFd >= 0) close(oldFd);
   file.name = file.replaceTarget;
   file.replaceTarget.clear();
-  CheckInjectedFault(kErrAccessDenied);
-  if (rename(file.diskName.c_str(), target.c_str()) != 0) Fail(errno, kErrAccessDenied);
+  file.tempPath.clear();
+  CloseDescriptor(file);
   file.diskName = target;
   SyncDirectoryOf(target);
-}
-
-// Writes all of `bytes` at `offset`; 0, or the errno of the failure.
-int PutAll(int fd, const uint8_t* bytes, size_t size, off_t offset) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t put = pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put < 0 ? errno : ENOSPC;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
-}
-
-// Copies the first `size` bytes of `from` into `to`; 0, or the errno of the failure. The kernel
-// copies (and may share the blocks) where it can; plain reads and writes do it elsewhere.
-int CopyContents(int from, int to, off_t size) {
-  off_t in = 0;
-  off_t out = 0;
-  while (in < size) {
-    ssize_t moved = copy_file_range(from, &in, to, &out, static_cast<size_t>(size - in), 0);
-    if (moved > 0) continue;
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved == 0) return 0;  // the file was shorter than it said
-    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
-    uint8_t buffer[65536];
-    while (in < size) {
-      ssize_t got = pread(from, buffer, sizeof buffer, in);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return errno;
-      if (got == 0) return 0;
-      if (int err = PutAll(to, buffer, static_cast<size_t>(got), out)) return err;
-      in += got;
-      out += got;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -221,113 +305,119 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
                       int recordSize) {
+  (void)tempName;  // the new file gets a hidden name of its own, never the user's NAME.TMP
   std::string existingTarget = FindExistingName(target);
   mode_t mode = 0666;
   if (!existingTarget.empty()) {
     CheckInjectedFault(kErrAccessDenied);
     struct stat info {};
     if (stat(existingTarget.c_str(), &info) != 0) Fail(errno, kErrAccessDenied);
+    if (!S_ISREG(info.st_mode)) RunError(kErrAccessDenied);
     if (faccessat(AT_FDCWD, existingTarget.c_str(), W_OK, AT_EACCESS) != 0)
       Fail(errno, kErrAccessDenied);
     mode = info.st_mode & 07777;
   }
-  AssignRecordFile(file, tempName, recordSize);
-  OpenDescriptor(file, O_RDWR | O_CREAT | O_TRUNC, mode);
+  AssignRecordFile(file, target, recordSize);
+  const std::string directory = DirectoryPart(target);
+  SweepLeftovers(directory);
+  CheckInjectedFault(kErrAccessDenied);
+  // Nameless until complete where the system allows, so that a kill leaves nothing behind.
+  int fd = -1;
+  if (access("/proc/self/fd", X_OK) == 0) {
+    fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  }
+  std::string temp;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = TempPathIn(directory);
+    fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && (errno != EEXIST || attempt == 8)) Fail(errno, kErrAccessDenied);
+  }
+  file.fd = fd;
+  file.position = 0;
+  file.tempPath = temp;
+  file.diskName = temp;
   file.replaceTarget = target;
 }
 
 void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {
   RequireOpen(file);
   assert(record.size() == static_cast<size_t>(file.recordSize));
-  struct stat info {};
-  if (fstat(file.fd, &info) != 0) Fail(errno, kErrDiskWrite);
-  const mode_t mode = info.st_mode & 07777;
-  // A file that has other names as well (hard links) would lose them to a copy: in place.
-  if (info.st_nlink > 1) {
+  const bool ownLock = !file.locked;
+  if (ownLock && !LockRecordsForWriting(file)) RunError(kErrAccessDenied);
+  if (FollowReplacedFile(file) == FileAtPath::Missing) RunError(kErrFileNotFound);
+  SweepLeftovers(DirectoryPart(file.realPath));
+  if (file.position >= RecordCount(file) || !WriteThroughJournal(file, record)) {
+    // After the last record, or with no journal to be had: in place, flushed.
     WriteRecord(file, record);
-    return;
-  }
-  // A symbolic link stays a link: the copy takes the place of the file it leads to.
-  std::string target = file.diskName;
-  struct stat link {};
-  if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      target = real;
-      free(real);
-    }
-  }
-
-  // The new file is made beside the old one, so that the rename stays in one directory. It has
-  // no name until it is complete where the system allows (O_TMPFILE, linked through /proc), so
-  // that a program killed while writing leaves nothing behind; elsewhere it is written under a
-  // hidden name, which the next save reuses.
-  const size_t slash = target.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : target.substr(0, std::max<size_t>(slash, 1));
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string temp =
-      (slash == std::string::npos ? "" : directory + "/") + "." + base + ".new";
-  int err = 0;
-  bool anonymous = false;
-  int fd = -1;
-  if (FileFaultDue(err)) {
-    errno = err;
+    int err = 0;
+    if (FileFaultDue(err)) Fail(err, kErrDiskWrite);
+    if (FlushFileDataToDisk(file.fd) != 0) Fail(errno, kErrDiskWrite);
   } else {
-    if (access("/proc/self/fd", X_OK) == 0) {
-      fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-      anonymous = fd >= 0;
-    }
-    if (fd < 0) {
-      unlink(temp.c_str());
-      fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    }
+    ++file.position;
   }
-  if (fd < 0) {
-    // A directory that may not be written leaves only the file itself to write in place.
-    if (errno == EACCES || errno == EPERM) {
-      WriteRecord(file, record);
-      return;
-    }
-    Fail(errno, kErrDiskWrite);
-  }
-  bool named = !anonymous;
-  auto abandon = [&](int failure) {
-    close(fd);
-    if (named) unlink(temp.c_str());
-    Fail(failure, kErrDiskWrite);
-  };
-  const off_t offset = static_cast<off_t>(file.position) * file.recordSize;
-  if (FileFaultDue(err)) abandon(err);
-  if (fchmod(fd, mode) != 0) abandon(errno);
-  // The copy keeps the file's owner where this user may set it (as root); otherwise it belongs
-  // to this user, who may write the file anyway.
-  if (fchown(fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) abandon(errno);
-  if (int failure = CopyContents(file.fd, fd, info.st_size)) abandon(failure);
-  if (FileFaultDue(err)) abandon(err);
-  if (int failure = PutAll(fd, record.data(), record.size(), offset)) abandon(failure);
-  if (FileFaultDue(err)) abandon(err);
-  if (FlushFileToDisk(fd) != 0) abandon(errno);
-  if (FileFaultDue(err)) abandon(err);
-  if (anonymous) {
-    unlink(temp.c_str());
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      abandon(errno);
-    named = true;
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    // Another user's file in a directory with the sticky bit may be written but not replaced.
-    const int failure = errno;
-    if (failure != EPERM && failure != EACCES) abandon(failure);
-    close(fd);
-    unlink(temp.c_str());
-    WriteRecord(file, record);
-    return;
-  }
+  if (ownLock) UnlockRecords(file);
+}
 
-  // The new file is in place: carry on with it.
+void AbandonReplacement(RecordFile& file) {
+  RequireOpen(file);
   close(file.fd);
-  file.fd = fd;
-  ++file.position;
-  SyncDirectoryOf(target);
+  file.fd = -1;
+  file.locked = false;
+  if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
+  file.tempPath.clear();
+  file.replaceTarget.clear();
+}
+
+bool LockRecordsForWriting(RecordFile& file) {
+  RequireOpen(file);
+  if (file.locked) return true;
+  file.locked = LockRecordsOf(file.fd, LockKind::Exclusive);
+  return file.locked;
+}
+
+void UnlockRecords(RecordFile& file) {
+  if (file.fd >= 0 && file.locked) UnlockRecordsOf(file.fd);
+  file.locked = false;
+}
+
+FileAtPath FollowReplacedFile(RecordFile& file) {
+  RequireOpen(file);
+  for (int attempt = 0;; ++attempt) {
+    struct stat now {};
+    if (stat(file.diskName.c_str(), &now) != 0) {
+      if (FindExistingName(file.name).empty()) return FileAtPath::Missing;
+    } else if (now.st_dev == file.device && now.st_ino == file.inode) {
+      return attempt == 0 ? FileAtPath::Same : FileAtPath::Reopened;
+    }
+    // Replaced: the file that is there now, locked as the old one was, at the same record.
+    const int32_t position = file.position;
+    const bool wasLocked = file.locked;
+    UnlockRecords(file);
+    OpenDescriptor(file, O_RDWR, 0);
+    file.position = position;
+    if (wasLocked && !LockRecordsForWriting(file)) RunError(kErrAccessDenied);
+    if (attempt == 8) return FileAtPath::Reopened;
+  }
+}
+
+bool HoldFileForProgram(const std::string& name) {
+  ReleaseHeldFile();
+  const std::string existing = ResolveName(name);
+  RequireRegularOrMissing(existing);
+  int fd = open(existing.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) Fail(errno, kErrAccessDenied);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !TakeHold(fd)) {
+    close(fd);
+    return false;
+  }
+  heldFd = fd;
+  heldDevice = info.st_dev;
+  heldInode = info.st_ino;
+  return true;
+}
+
+void ReleaseHeldFile() {
+  if (heldFd >= 0) close(heldFd);
+  heldFd = -1;
 }

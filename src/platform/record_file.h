@@ -1,7 +1,9 @@
 // Files of fixed-size records in the current directory: create, open, position, read and write
 // whole records, size in records, close, delete, rename, and the safe replacement of a file by
 // a new one. Names are matched without regard to letter case. Every failure ends the program
-// through RunError with the run-time's error number.
+// through RunError with the run-time's error number. Only regular files are data files: a
+// device, a FIFO, a socket or a directory, reached directly or through a link, is refused with
+// error 5 before anything is written. Programs that share a file lock it (see file_locks.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,11 @@ struct RecordFile {
   int recordSize = 0;         // bytes per record
   int32_t position = 0;       // the record the next read or write uses
   std::string replaceTarget;  // set while this file is a replacement for that file
+  std::string tempPath;       // the replacement's hidden name; empty while it has none yet
+  std::string realPath;       // the file the name leads to, through any link, once open
+  uint64_t device = 0;        // identity of the open file, to notice it being replaced
+  uint64_t inode = 0;
+  bool locked = false;  // this open holds the exclusive lock on the records
 };
 
 // Binds `file` to `name` with records of `recordSize` bytes; the file stays closed.
@@ -25,7 +32,9 @@ void AssignRecordFile(RecordFile& file, const std::string& name, int recordSize)
 void CreateRecordFile(RecordFile& file);
 
 // Opens the existing file for reading and writing at record 0 (error 2 when there is none).
-// An open file is closed first, so this also reopens a file at its start.
+// An open file is closed first, so this also reopens a file at its start. A journal left by a
+// program killed while it replaced a record (see WriteRecordSafely) is played back first when
+// it is whole, and dropped when it is torn or belongs to an earlier file of that name.
 void OpenRecordFile(RecordFile& file);
 
 // Opens the existing file for reading only, at record 0, for a pass that checks a file without
@@ -46,13 +55,14 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 
 // Writes one whole record at the current position, over a record or after the last one, so
-// that the file on disk is at every moment either the old file or the whole new one: the file is
-// copied beside itself (nameless while written where the system allows, else under a hidden
-// name: a full stop, the file's name and ".new"), the record written into the copy, the copy
-// flushed and renamed over the file, and `file` carries on with the new file. A symbolic link
-// stays a link to the new file. In a directory that may not be written, for a file that may be
-// written but not replaced (another user's, in a directory with the sticky bit) and for a file
-// with several names (hard links), the record is written in place, as WriteRecord does.
+// that the record on disk is at every moment either the old one or the new one, at a cost that
+// does not grow with the file. Under the exclusive lock, and after following a replaced file
+// (FollowReplacedFile): a record after the last one is appended in place and flushed (a torn
+// append is stray bytes after the last whole record, which no count includes and the next append
+// covers); a stored record is first written with its number and a checksum to the file's
+// journal, a hidden file beside it, which is flushed; then the record is written in place and
+// flushed, and the journal removed. Where no journal can be made (a directory that may not be
+// written), the record is written in place and flushed.
 void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record);
 
 // Whole records in the file; stray bytes after the last whole record do not count.
@@ -71,10 +81,36 @@ void EraseFile(const std::string& name);
 // Renames `from` to `to`; fails with error 5 when another file already has the name `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
-// Starts replacing the file `target` safely: `file` is created as `tempName` (empty, open for
-// reading and writing, with the target's permissions when it exists) and takes every write;
-// CloseRecordFile then flushes it, renames it over `target` and flushes the directory, so that
-// `target` is at every moment either the old file or the complete new one. A target that exists
-// but may not be written fails with error 5, as creating over it would.
+// Starts replacing the file `target` safely: `file` is created empty beside it (nameless where
+// the system allows, else under a hidden temporary name of its own; `tempName` is not used, so an
+// existing file of that name is never touched), open for reading and writing, with the target's
+// permissions when it exists, and takes every write; CloseRecordFile then flushes it, locks the
+// old file, renames the new one over `target` and flushes the directory, so that `target` is at
+// every moment either the old file or the complete new one. A target that exists but may not be
+// written, or is not a regular file, fails with error 5, as does a target that another program
+// holds (HoldFileForProgram) when the replacement is to take its place.
 void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
                       int recordSize);
+
+// Gives up a replacement begun with BeginReplaceFile: the new file is closed and removed, and the
+// target stays as it was.
+void AbandonReplacement(RecordFile& file);
+
+// --- Sharing a file with other programs.
+enum class FileAtPath { Same, Reopened, Missing };
+
+// Takes the exclusive lock on the records of the open file for a check-and-write, waiting at
+// most a few seconds (kLockWaitMs); false when another program holds the file all that time.
+bool LockRecordsForWriting(RecordFile& file);
+void UnlockRecords(RecordFile& file);
+
+// With the lock held: Same when the file at the name is still the one that is open; Reopened
+// when it was replaced, after opening and locking the file there now, at the same position;
+// Missing when no file has the name any more (the open file is left as it was).
+FileAtPath FollowReplacedFile(RecordFile& file);
+
+// Holds the existing file `name` for this program until ReleaseHeldFile (or the program ends):
+// no other program can hold it, nor replace it (BeginReplaceFile). False when another program
+// holds it. A replacement that this program makes of the held file keeps the hold.
+bool HoldFileForProgram(const std::string& name);
+void ReleaseHeldFile();

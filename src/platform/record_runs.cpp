@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/file_faults.h"
+#include "platform/file_locks.h"
 #include "platform/run_error.h"
 #include "platform/run_error_codes.h"
 
@@ -35,15 +36,24 @@ void ReadRecordRun(RecordFile& file, std::span<uint8_t> bytes) {
   int injected = 0;
   if (FileFaultDue(injected)) Fail(injected, kErrDiskRead);
   const off_t offset = OffsetOf(file);
+  // A shared lock, so that no other program's record write is read half-done.
+  const bool ownLock = !file.locked;
+  if (ownLock && !LockRecordsOf(file.fd, LockKind::Shared)) RunError(kErrAccessDenied);
   size_t done = 0;
+  int err = 0;
   while (done < bytes.size()) {
     ssize_t got =
         pread(file.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(errno, kErrDiskRead);
-    if (got == 0) RunError(kErrDiskRead);  // fewer whole records left than asked for
+    if (got <= 0) {
+      err = got < 0 ? errno : -1;  // -1: fewer whole records left than asked for
+      break;
+    }
     done += static_cast<size_t>(got);
   }
+  if (ownLock) UnlockRecordsOf(file.fd);
+  if (err > 0) Fail(err, kErrDiskRead);
+  if (err < 0) RunError(kErrDiskRead);
   file.position += records;
 }
 

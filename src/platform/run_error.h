@@ -21,4 +21,5 @@ struct RunErrorExit {
   int code;
 };
 
+// Provided by each platform (the platform seam, see platform/session.h).
 [[noreturn]] void RunError(int code);

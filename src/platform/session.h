@@ -1,4 +1,18 @@
 // Start and end of the platform: taking the terminal and giving it back exactly as it was.
+//
+// The platform seam. Every platform (the real terminal in platform/terminal, the scripted
+// headless machine in platform/headless, and any other front end) provides exactly these
+// functions, on top of the shared logic of platform_base (video memory, key queue, mouse driver,
+// input decoder); the program chooses one platform when it is linked:
+//   session.h    PlatformStart, PlatformEnd
+//   video.h      VideoIsMonochrome, PresentScreen
+//   keyboard.h   PollInput
+//   clock.h      ClockWaitMs, ClockTimeOfDay, ClockMicroseconds
+//   tone.h       ToneSound
+//   printer.h    PrinterOpen, PrinterStatusByte, PrinterWrite, PrinterEndJob,
+//                PrinterFailureCode, PrinterDescription
+//   run_error.h  RunError
+// Everything else declared in platform/ is shared by all platforms.
 #pragma once
 
 // Takes the terminal (or prepares the headless machine). Called once, before any drawing.

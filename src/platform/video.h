@@ -24,6 +24,8 @@ extern int videoCursorColumn;
 extern int videoCursorRow;
 extern CursorShape videoCursorShape;
 
+// --- Provided by each platform (the platform seam, see platform/session.h).
+
 // True when the display shows no colours (monochrome adapter). Set by the platform at start.
 bool VideoIsMonochrome();
 

@@ -4,12 +4,12 @@
 
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
-#include "screen/pick_list.h"
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {
 
-constexpr uint8_t kFrameAttr = 16 * 7 + 0;  // black on light grey
+constexpr uint8_t kFrameAttr = ColourAttr(Black, LightGrey);
 constexpr int kBoardTop = 4;
 
 // One line of the frame: `first` at x0, the pair (fill, join) for each column, `last` at the
@@ -30,7 +30,7 @@ void ShowCreatorTitle() {
 
 void DrawBoardFrame(int16_t columns, int16_t rows) {
   const int x0 = (80 - 2 * columns) / 2;
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
   FrameLine(x0, kBoardTop, columns, 201, 205, 209, 187);
   for (int j = 1; j <= rows; ++j) {
     FrameLine(x0, kBoardTop - 1 + 2 * j, columns, 186, ' ', 179, 186);
@@ -43,27 +43,27 @@ void DrawBoard() {
   const PuzzleRecord& r = currentRecord;
   DrawBoardFrame(r.columns, r.rows);
 
-  SetColors(14, 1);
+  SetColors(Yellow, Blue);
   PlaceCursor(std::max(1, (80 - static_cast<int>(r.description.size())) / 2), 3);
   WriteAtCursor(r.description);
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
 
   for (int row = 1; row <= r.rows; ++row) {
     for (int column = 1; column <= r.columns; ++column) {
       const BoardCell& cell = r.cells[column - 1][row - 1];
       if (IsAcceptedCharacter(cell.shown)) {
-        PutText(cell.x, cell.y, 15, 4, std::string(1, static_cast<char>(cell.shown)));
+        PutText(cell.x, cell.y, White, Red, std::string(1, static_cast<char>(cell.shown)));
       } else if (cell.shown == ' ') {
-        PutText(cell.x, cell.y, 0, 7, std::string(1, static_cast<char>(kBlankCell)));
+        PutText(cell.x, cell.y, Black, LightGrey, std::string(1, static_cast<char>(kBlankCell)));
       } else {
-        PutText(cell.x, cell.y, 0, 7, std::string(1, static_cast<char>(cell.shown)));
+        PutText(cell.x, cell.y, Black, LightGrey, std::string(1, static_cast<char>(cell.shown)));
       }
     }
   }
 }
 
 void ShowInstructions() {
-  SetColors(15, 1);
+  SetColors(White, Blue);
   PlaceCursor(17, 14);
   WriteAtCursor("Solve the Glyphograms by matching the symbols");
   PlaceCursor(17, 15);

@@ -7,8 +7,8 @@
 #include "screen/screen.h"
 
 void ShowFileInfo(int32_t count) {
-  DrawBox(18, 8, 62, 14, 0, 7, 2);
-  SetColors(0, 7);
+  DrawBox(18, 8, 62, 14, Black, LightGrey, 2);
+  SetColors(Black, LightGrey);
   PlaceCursor(20, 9);
   WriteAtCursor(CentreInWidth("This GLYPHO file was created by ", 40, ' '));
   PlaceCursor(20, 11);

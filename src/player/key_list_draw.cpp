@@ -30,7 +30,7 @@ void DrawKeyFrames(int16_t count) {
 
   // Three lines of ten boxes fill rows 17 to 23; more boxes than entries would leave the frame.
   const int n = std::clamp<int>(count, 0, kKeyEntries);
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
   const int left = n <= 10 ? (82 - 7 * n) / 2 : 6;
   for (int k = 1; k <= n; ++k) {
     const int column = left + 7 * ((k - 1) % 10);
@@ -43,7 +43,7 @@ void DrawKeyFrames(int16_t count) {
 
 void DrawKeyList() {
   DrawKeyFrames(currentRecord.keyCount);
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
   for (int k = 1; k <= currentRecord.keyCount; ++k) {
     const KeyEntry& entry = currentRecord.keys[k - 1];
     if (entry.entered != ' ') {

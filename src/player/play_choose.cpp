@@ -7,9 +7,11 @@
 
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
+#include "screen/choose_file.h"
+#include "screen/framed_window.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
+#include "shell/foot_lines.h"
 
 namespace {
 
@@ -25,14 +27,14 @@ void PlayerScreen() {
 // A one-line message centred across the screen at row 5, until the next key.
 void CentredMessage(const std::string& text) {
   const int width = static_cast<int>(text.size()) + 2;
-  ShowMessage((80 - width) / 2 + 1, 5, 14, 4, 2, text);
+  ShowMessage((80 - width) / 2 + 1, 5, Yellow, Red, 2, text);
 }
 
 }  // namespace
 
 std::string ChoosePuzzleFile(const std::string& pattern) {
   if (!FileExists(pattern)) {
-    ShowMessage(24, 5, 14, 4, 2, " No Glyphogram Files were found.");
+    ShowMessage(24, 5, Yellow, Red, 2, " No Glyphogram Files were found.");
     return "";
   }
   return ChooseFile(pattern);
@@ -62,7 +64,7 @@ void ListPuzzleTitles() {
     if (count > listed) {
       const std::string note = " The first " + std::to_string(listed) + " of " +
                                std::to_string(count) + " Glyphograms are listed. ";
-      PutCentred(2, 79, 19, 14, 1, note);
+      PutCentred(2, 79, 19, Yellow, Blue, note);
     }
     chosenPuzzle = PickFromList(items.data(), "Glyphograms", 50, static_cast<uint8_t>(listed));
   }
@@ -71,7 +73,7 @@ void ListPuzzleTitles() {
 
 void PlayGlyphograms() {
   PlayerScreen();
-  PutText(29, 3, 14, 1, "Choose a Glyphogram file");
+  PutText(29, 3, Yellow, Blue, "Choose a Glyphogram file");
   const std::string base = ChoosePuzzleFile("*.GLP");
   if (base.empty()) return;
 
@@ -85,7 +87,7 @@ void PlayGlyphograms() {
     // Keys typed while the last Glyphogram was being left must not choose from the list.
     FlushKeyboard();
     ShowCreatorTitle();
-    PutText(32, 3, 14, 1, "Choose a Glyphogram");
+    PutText(32, 3, Yellow, Blue, "Choose a Glyphogram");
     ListPuzzleTitles();
     if (chosenPuzzle > 0) SolvePuzzle(static_cast<uint8_t>(chosenPuzzle));
   } while (chosenPuzzle != 0);

@@ -57,11 +57,11 @@ void ResetPuzzle() {
 }
 
 void DrawStatusLine(bool practice) {
-  PutText(1, 25, 15, 0, " F1- Help     F2-Reset     F5-");
+  PutText(1, 25, White, Black, " F1- Help     F2-Reset     F5-");
   if (practice) {
-    PutText(31, 25, 14, 4, "Train");
+    PutText(31, 25, Yellow, Red, "Train");
   } else {
-    PutText(31, 25, 15, 0, "Train");
+    PutText(31, 25, White, Black, "Train");
   }
-  PutText(36, 25, 15, 0, "     F6-Cheat     F9-Save     F10/Esc-Quit ");
+  PutText(36, 25, White, Black, "     F6-Cheat     F9-Save     F10/Esc-Quit ");
 }

@@ -15,6 +15,16 @@ void ClearAllHilites() {
   for (KeyEntry& entry : currentRecord.keys) entry.highlight = 0;
 }
 
+// Why F9 wrote nothing, in a message box over the board until the next key; play goes on.
+void ShowSaveRefused(SaveOutcome outcome) {
+  const std::string text =
+      outcome == SaveOutcome::FileInUse
+          ? " The file is in use by another program. The position was not saved. "
+          : " This Glyphogram was changed by another program. The position was not saved. ";
+  const int width = static_cast<int>(text.size()) + 2;
+  ShowMessage((80 - width) / 2 + 1, 5, Yellow, Red, 2, text);
+}
+
 void SetHilite(int16_t position, uint8_t value) {
   if (position >= 1 && position <= currentRecord.keyCount) {
     currentRecord.keys[position - 1].highlight = value;
@@ -42,7 +52,7 @@ void SolvePuzzle(uint8_t n) {
 
   uint8_t code = 0;
   do {
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     DrawStatusLine(practice);
     code = ReadKeyCode();
     KeyEntry* entry = position >= 1 ? &currentRecord.keys[position - 1] : nullptr;
@@ -92,14 +102,16 @@ void SolvePuzzle(uint8_t n) {
         DrawKeyEntry(position);
         ApplyKeyToBoard(position);
         break;
-      case KeyF9:
+      case KeyF9: {
         // The file never holds a Hilite.
         ClearAllHilites();
-        SavePuzzle(n);
+        const SaveOutcome saved = SavePuzzle(n);
         ReopenPuzzleFile();
         SetHilite(position, 1);
         DrawKeyEntry(position);
+        if (saved != SaveOutcome::Saved) ShowSaveRefused(saved);
         break;
+      }
       default:
         if (entry == nullptr || !IsEnterableCode(code)) break;
         {

@@ -1,7 +1,7 @@
 // The solving loop's help window: what every key does, shown for 20 seconds or until a key.
 #include "player/player.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
+#include "screen/timed_wait.h"
 
 void ShowSolvingHelp() {
   static const char* const kLines[] = {
@@ -15,9 +15,9 @@ void ShowSolvingHelp() {
       "F9 saves the current position to let you continue later.",
       "F10, Esc or Mouse Right Button exits without saving.",
   };
-  OpenWindow(10, 6, 70, 16, 0, 3, 5);
+  OpenWindow(10, 6, 70, 16, Black, Cyan, 5);
   int row = 7;
-  for (const char* line : kLines) PutText(13, row++, 0, 3, line);
+  for (const char* line : kLines) PutText(13, row++, Black, Cyan, line);
   // The key that ends the wait is consumed here, so it has no other effect.
   TimedWait(20000);
   CloseWindow();

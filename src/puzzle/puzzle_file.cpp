@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 
 PuzzleRecord currentRecord;
 RecordFile puzzleFile;
@@ -40,6 +40,13 @@ void OpenPuzzleFileNamed(const std::string& name) {
   creatorName = currentRecord.description;
 }
 
+void OpenPuzzleFileForReading(const std::string& name) {
+  AssignRecordFile(puzzleFile, name, kPuzzleRecordSize);
+  OpenRecordFileForReading(puzzleFile);
+  ReadCurrentRecord();
+  creatorName = currentRecord.description;
+}
+
 int CountPuzzles() {
   int32_t records = RecordCount(puzzleFile);
   return records > 0 ? records - 1 : 0;
@@ -58,9 +65,41 @@ void LoadPuzzle(int n) {
   ReadCurrentRecord();
 }
 
-void SavePuzzle(int n) {
+bool SameGlyphogram(const PuzzleRecord& a, const PuzzleRecord& b) {
+  if (a.columns != b.columns || a.rows != b.rows || a.description != b.description ||
+      a.keyCount != b.keyCount)
+    return false;
+  for (int c = 0; c < a.columns; ++c) {
+    for (int r = 0; r < a.rows; ++r) {
+      const BoardCell& x = a.cells[c][r];
+      const BoardCell& y = b.cells[c][r];
+      if (x.x != y.x || x.y != y.y || x.symbol != y.symbol) return false;
+    }
+  }
+  for (int k = 0; k < a.keyCount; ++k) {
+    const KeyEntry& x = a.keys[k];
+    const KeyEntry& y = b.keys[k];
+    if (x.x != y.x || x.y != y.y || x.symbol != y.symbol || x.solution != y.solution) return false;
+  }
+  return true;
+}
+
+SaveOutcome SavePuzzle(int n) {
   SeekRecord(puzzleFile, n);
-  WriteCurrentRecordSafely();
+  if (!LockRecordsForWriting(puzzleFile)) return SaveOutcome::FileInUse;
+  // What record n holds now, in the file at the name now, decides whether the position fits.
+  bool same = FollowReplacedFile(puzzleFile) != FileAtPath::Missing && n < RecordCount(puzzleFile);
+  if (same) {
+    std::array<uint8_t, kPuzzleRecordSize> bytes;
+    ReadRecord(puzzleFile, bytes);
+    PuzzleRecord stored;
+    DecodePuzzleRecord(bytes, stored);
+    same = SameGlyphogram(stored, currentRecord);
+    SeekRecord(puzzleFile, n);
+  }
+  if (same) WriteCurrentRecordSafely();
+  UnlockRecords(puzzleFile);
+  return same ? SaveOutcome::Saved : SaveOutcome::GlyphogramChanged;
 }
 
 void ReopenPuzzleFile() {

@@ -19,6 +19,10 @@ extern int16_t chosenPuzzle;        // Glyphogram chosen from the list (1..N), 0
 // program with error 5, as the player always opens for reading and writing.
 void OpenPuzzleFileNamed(const std::string& name);
 
+// The same for a program that only reads puzzle files (glyphoprint): opened for reading only,
+// so a write-protected puzzle file can be read.
+void OpenPuzzleFileForReading(const std::string& name);
+
 // The number of Glyphograms N: whole records less the header (never below 0).
 int CountPuzzles();
 
@@ -31,9 +35,21 @@ void ReadNextPuzzle();
 // Reads record n into currentRecord.
 void LoadPuzzle(int n);
 
-// Writes currentRecord over record n, rewriting exactly its 1053 bytes and nothing else. The file
-// on disk is at every moment the old one or the new one (see WriteRecordSafely).
-void SavePuzzle(int n);
+enum class SaveOutcome {
+  Saved,              // record n holds the position
+  GlyphogramChanged,  // another program changed the Glyphogram in the file: nothing written
+  FileInUse,          // another program kept the file locked: nothing written
+};
+
+// Writes currentRecord over record n, rewriting exactly its 1053 bytes and nothing else; the
+// record on disk is at every moment the old one or the new one (see WriteRecordSafely). Under
+// the file's exclusive lock, a file replaced since it was opened (a rebuild) is followed to the
+// file there now, and the position is written only when record n there is still the same
+// Glyphogram as currentRecord: the same description, board and key solutions.
+SaveOutcome SavePuzzle(int n);
+
+// True when `a` and `b` are the same Glyphogram, whatever letters a player entered in either.
+bool SameGlyphogram(const PuzzleRecord& a, const PuzzleRecord& b);
 
 // Closes the puzzle file and opens it again for reading and writing, at its start.
 void ReopenPuzzleFile();
@@ -43,7 +59,7 @@ void ReopenPuzzleFile();
 void ClosePuzzleFile();
 
 // Starts writing the puzzle file `name` anew, replacing any file of that name (letter case
-// ignored) safely: the records go to a temporary file, base name + ".TMP", which
+// ignored) safely: the records go to a new hidden file (see BeginReplaceFile), which
 // ClosePuzzleFile renames over `name`. Until then the old puzzle file stays as it was.
 void CreatePuzzleFile(const std::string& name);
 
@@ -51,7 +67,8 @@ void CreatePuzzleFile(const std::string& name);
 void WriteNextPuzzle();
 
 // File names from a typed name or a source file name: the text before the first full stop
-// with ".gsr", ".glp" or ".TMP" appended ("MYQUOTES.TXT" gives "MYQUOTES.gsr").
+// with ".gsr", ".glp" or ".TMP" appended ("MYQUOTES.TXT" gives "MYQUOTES.gsr"). The ".TMP" name
+// is only a hint to BeginReplaceFile, which never makes or touches a file of that name.
 std::string SourceNameFor(const std::string& name);
 std::string PuzzleNameFor(const std::string& name);
 std::string TempNameFor(const std::string& name);

@@ -29,7 +29,7 @@ void WriteWorkRecord(RecordFile& file) {
 
 // The compaction's passes read and write runs of records, so that a large file costs a few
 // system calls per run instead of one or two per record.
-constexpr int32_t kRunRecords = 64;
+constexpr int32_t kRunRecords = 1024;
 
 std::span<uint8_t, kSourceRecordSize> RecordIn(std::vector<uint8_t>& run, int32_t i) {
   return std::span<uint8_t, kSourceRecordSize>(run.data() + i * kSourceRecordSize,
@@ -51,7 +51,7 @@ void WriteWorkRecordSafely(RecordFile& file) {
 
 }  // namespace
 
-void OpenSourceFile(const std::string& name) {
+bool OpenSourceFile(const std::string& name) {
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
   if (FindExistingName(name).empty()) {
     // Made under the temporary name and renamed when whole, so that no empty or partial source
@@ -62,7 +62,9 @@ void OpenSourceFile(const std::string& name) {
     CloseRecordFile(sourceFile);
     AssignRecordFile(sourceFile, name, kSourceRecordSize);
   }
+  if (!HoldFileForProgram(name)) return false;
   OpenRecordFile(sourceFile);
+  return true;
 }
 
 void ReadSource(int n) {
@@ -81,51 +83,47 @@ int CountSources() {
 }
 
 void CloseSourceFile() {
-  CloseRecordFile(sourceFile);
+  if (RecordFileIsOpen(sourceFile)) CloseRecordFile(sourceFile);
+  ReleaseHeldFile();
 }
 
 void CompactSourceFile(const std::string& name) {
+  // One pass: the kept records, byte for byte as they are, go to the new file.
   const int32_t records = RecordCount(sourceFile);
-  int32_t kept = 0;
-  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
-  SeekRecord(sourceFile, 0);
-  for (int32_t first = 0; first < records; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, records - first);
-    ReadRun(sourceFile, run, count);
-    for (int32_t i = 0; i < count; ++i) {
-      if (first + i == 0 || StoredDeletionMark(RecordIn(run, i)) == 0) ++kept;
-    }
-  }
-  if (kept <= 1) {
-    // Only the header would be left: the source file goes, then its puzzle file, so that each
-    // is whole until it is gone.
-    CloseRecordFile(sourceFile);
-    EraseFile(name);
-    std::string puzzleName = PuzzleNameFor(name);
-    if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);
-    return;
-  }
-
   RecordFile keptFile;
   BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
   SeekRecord(sourceFile, 0);
-  std::vector<uint8_t> keptRun(kRunRecords * kSourceRecordSize);
+  std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
+  int32_t kept = 0;
   for (int32_t first = 0; first < records; first += kRunRecords) {
     const int32_t count = std::min(kRunRecords, records - first);
     ReadRun(sourceFile, run, count);
     int32_t keptInRun = 0;
     for (int32_t i = 0; i < count; ++i) {
-      DecodeSourceRecord(RecordIn(run, i), workRecord);
-      if (first + i == 0 || workRecord.deleted == 0)
-        EncodeSourceRecord(workRecord, RecordIn(keptRun, keptInRun++));
+      if (first + i != 0 && StoredDeletionMark(RecordIn(run, i)) != 0) continue;
+      if (keptInRun != i) {
+        std::copy_n(run.data() + i * kSourceRecordSize, kSourceRecordSize,
+                    run.data() + keptInRun * kSourceRecordSize);
+      }
+      ++keptInRun;
     }
     if (keptInRun > 0) {
-      WriteRecordRun(keptFile,
-                     std::span<const uint8_t>(keptRun.data(),
-                                              static_cast<size_t>(keptInRun) * kSourceRecordSize));
+      WriteRecordRun(keptFile, std::span<const uint8_t>(
+                                   run.data(), static_cast<size_t>(keptInRun) * kSourceRecordSize));
     }
+    kept += keptInRun;
   }
   CloseRecordFile(sourceFile);
+  if (kept <= 1) {
+    // Only the header would be left: the source file goes, then its puzzle file, so that each
+    // is whole until it is gone.
+    AbandonReplacement(keptFile);
+    ReleaseHeldFile();
+    EraseFile(name);
+    std::string puzzleName = PuzzleNameFor(name);
+    if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);
+    return;
+  }
   CloseRecordFile(keptFile);  // renames the new file over the source file
 
   AssignRecordFile(sourceFile, name, kSourceRecordSize);

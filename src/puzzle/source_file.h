@@ -11,9 +11,12 @@
 extern RecordFile sourceFile;    // the open source file, 1312-byte records
 extern SourceRecord workRecord;  // every read and write of the source file goes through it
 
-// Opens the source file `name` for reading and writing. A file that does not exist yet is
-// created first with one header record of 1312 zero bytes (workRecord is then all zero).
-void OpenSourceFile(const std::string& name);
+// Opens the source file `name` for reading and writing and holds it for this program until
+// CloseSourceFile (see HoldFileForProgram), so that a second editor cannot work on it at the
+// same time. A file that does not exist yet is created first with one header record of 1312
+// zero bytes (workRecord is then all zero). False, with nothing opened, when another program
+// holds the file.
+bool OpenSourceFile(const std::string& name);
 
 // Reads record n into workRecord.
 void ReadSource(int n);
@@ -25,13 +28,15 @@ void WriteSource(int n);
 // The number of Glyphograms N: whole records less the header (never below 0).
 int CountSources();
 
+// Closes the source file and lets go of the hold on it.
 void CloseSourceFile();
 
 // Removes every Glyphogram marked deleted from the source file `name`, keeping the header and
-// the order of the others. The kept records are written to base name + ".TMP", flushed, and
-// renamed over the source file in one step, so the source file is at every moment either the
-// old or the new one. Afterwards sourceFile is open on the new file; when only the header is
-// left, the source file and the puzzle file (base name + ".glp") are deleted instead.
+// the order of the others. The kept records are written to a new hidden file, flushed, and
+// renamed over the source file in one step (the hold goes over to the new file), so the source file
+// is at every moment either the old or the new one. Afterwards sourceFile is open on the new file;
+// when only the header is left, the source file and the puzzle file (base name + ".glp") are
+// deleted instead.
 void CompactSourceFile(const std::string& name);
 
 // Copies the playing fields of workRecord into currentRecord.

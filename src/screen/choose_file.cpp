@@ -1,8 +1,11 @@
-// File names in the current directory: the existence test over every kind of entry, the base
-// name of a file name, and the file chooser that offers the base names of ordinary files.
+// File names in the current directory: the existence test over every kind of entry, and the file
+// chooser that offers the base names of ordinary files.
+#include "screen/choose_file.h"
+
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "screen/file_name.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
 
@@ -24,11 +27,6 @@ bool FileExists(const std::string& nameOrPattern) {
   return !SearchDirectory(nameOrPattern).empty();
 }
 
-std::string StripExtension(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 // Offers ordinary files only, in directory order, and only names that lead back to the same
 // file when the caller adds the extension again ("my.puzzles.glp" would become "my.glp").
 // When more than 200 names qualify, the first 200 in directory order are offered. With no name
@@ -48,7 +46,7 @@ std::string ChooseFile(const std::string& pattern) {
 
   if (count == 0) {
     const int length = static_cast<int>(kNothingToOffer.size());
-    ShowMessage((80 - (length + 2)) / 2 + 1, 5, 14, 4, 2, kNothingToOffer);
+    ShowMessage((80 - (length + 2)) / 2 + 1, 5, Yellow, Red, 2, kNothingToOffer);
     return "";
   }
   const uint8_t index = PickFromList(items.data(), "Files", 10, static_cast<uint8_t>(count));

@@ -4,27 +4,8 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 
-void SetCursorShape(char letter) {
-  switch (letter) {
-    case 'N':
-    case 'n':
-      videoCursorShape = CursorShape::Underline;
-      break;
-    case 'O':
-    case 'o':
-      videoCursorShape = CursorShape::Hidden;
-      break;
-    case 'F':
-    case 'f':
-      videoCursorShape = CursorShape::Block;
-      break;
-    case 'H':
-    case 'h':
-      videoCursorShape = CursorShape::HalfBlock;
-      break;
-    default:
-      break;
-  }
+void SetCursorShape(CursorShape shape) {
+  videoCursorShape = shape;
 }
 
 void ErrorTone() {

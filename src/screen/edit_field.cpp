@@ -102,7 +102,7 @@ void EditField(std::string& text, int column, int row, uint8_t& lastKey,
         break;
       case KeyIns:
         insertMode = !insertMode;
-        SetCursorShape(insertMode ? 'F' : 'N');
+        SetCursorShape(insertMode ? CursorShape::Block : CursorShape::Underline);
         break;
       case KeyHome:
         f.p = 1;
@@ -128,5 +128,5 @@ void EditField(std::string& text, int column, int row, uint8_t& lastKey,
         break;
     }
   }
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
 }

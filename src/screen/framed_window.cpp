@@ -1,8 +1,9 @@
 // The frame sets, the titled frame drawn relative to the text window, the framed window that
 // leaves its interior as the text window, and the titled full screen most screens start from.
+#include "screen/framed_window.h"
+
 #include <algorithm>
 
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 
 const FrameSet singleFrame = {218, 196, 191, 179, 179, 192, 196, 217};
@@ -42,9 +43,10 @@ void FramedWindow(int left, int top, int right, int bottom, const std::string& t
 
 void TitledScreen(const std::string& title, uint8_t bottomMode, uint8_t shade) {
   const int bottom = bottomMode == 1 ? 23 : 24;
-  SetColors(14, 0);
+  SetColors(Yellow, Black);
   ClearTextWindow();
-  FramedWindow(1, 1, 80, bottom, title, 16 * 1 + 14, 16 * 1 + 15, doubleFrame);
-  if (shade == 2) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  FramedWindow(1, 1, 80, bottom, title, ColourAttr(Yellow, Blue), ColourAttr(White, Blue),
+               doubleFrame);
+  if (shade == 2) FillArea(2, 2, 79, bottom - 1, Blue, Black, 178);
   SetTextWindow(1, 1, 80, 25);
 }

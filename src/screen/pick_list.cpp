@@ -5,16 +5,17 @@
 
 #include <algorithm>
 
+#include "screen/framed_window.h"
 #include "screen/screen.h"
 
 namespace {
 
 constexpr int kPageRows = 11;
-constexpr uint8_t kListAttr = 16 * 7 + 0;        // black on light grey
-constexpr uint8_t kHighlightAttr = 16 * 4 + 14;  // yellow on red
-constexpr uint8_t kListFrameAttr = 16 * 3 + 0;   // black on cyan
-constexpr uint8_t kHelpAttr = 16 * 3 + 0;
-constexpr uint8_t kHelpFrameAttr = 16 * 1 + 14;  // yellow on blue
+constexpr uint8_t kListAttr = ColourAttr(Black, LightGrey);
+constexpr uint8_t kHighlightAttr = ColourAttr(Yellow, Red);
+constexpr uint8_t kListFrameAttr = ColourAttr(Black, Cyan);
+constexpr uint8_t kHelpAttr = ColourAttr(Black, Cyan);
+constexpr uint8_t kHelpFrameAttr = ColourAttr(Yellow, Blue);
 
 void DrawPickHelp() {
   FramedWindow(2, 22, 79, 25, "", kHelpAttr, kHelpFrameAttr, singleFrame);
@@ -27,21 +28,21 @@ void DrawPickHelp() {
 // way out (Enter, Esc, either button) answers 0.
 uint8_t RunEmptyList(const std::string& title, int left, int right) {
   DrawTitledFrame(left, 5, right, 6, title, kListFrameAttr, doubleFrame);
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (;;) {
     const uint8_t code = ReadKeyCode();
     if (code == KeyEnter || code == MouseLeftButton || code == KeyEsc || code == MouseRightButton) {
       break;
     }
   }
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
   return 0;
 }
 
 }  // namespace
 
 void DrawPickRows(PickItem* items, int first, int visible, uint8_t width) {
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   for (int r = 1; r <= visible; ++r) {
     const PickItem& item = items[first + r - 1];
     if (item.highlighted == 1) {
@@ -69,7 +70,7 @@ uint8_t PickFromList(PickItem* items, const std::string& title, uint8_t width, u
   bool done = false;
   while (!done) {
     ClearTextWindow();
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     items[current].highlighted = 1;
     DrawPickRows(items, first, visible, width);
     items[current].highlighted = 0;
@@ -131,6 +132,6 @@ uint8_t PickFromList(PickItem* items, const std::string& title, uint8_t width, u
   }
 
   SetTextWindow(1, 1, 80, 25);
-  SetCursorShape('N');
+  SetCursorShape(CursorShape::Underline);
   return result;
 }

@@ -23,15 +23,13 @@ struct MenuLayout {
   int headingRows;  // H
 };
 
-MenuLayout layout;  // the menu being run
-
-std::string ItemPrefix(int style, int n, int count) {
+std::string ItemPrefix(MenuPrefix style, int n, int count) {
   switch (style) {
-    case 1:
+    case MenuPrefix::Numbers:
       return std::to_string(n) + " ";
-    case 2:
+    case MenuPrefix::Letters:
       return std::string(1, static_cast<char>('A' + n - 1)) + " ";
-    case 3:
+    case MenuPrefix::FunctionKeys:
       if (count < 10) return "F" + std::to_string(n) + " ";
       return n < 10 ? "F" + std::to_string(n) + "  " : "F10 ";
     default:
@@ -60,16 +58,20 @@ char FirstCapital(const std::string& text) {
   return 0;
 }
 
-void PrepareLayout(const PopupMenuSpec& caller) {
-  MenuLayout& m = layout;
+MenuLayout PrepareLayout(const PopupMenuSpec& caller) {
+  MenuLayout m{};
   m.spec = caller;
   PopupMenuSpec& s = m.spec;
   if (s.itemsPerRow == 0) s.itemsPerRow = 1;
   m.count = std::clamp<int>(s.itemCount, 0, kMaxItems);
   s.itemCount = static_cast<int16_t>(m.count);
-  if (s.prefixStyle == 1 && m.count == 10) s.prefixStyle = 3;
-  if ((s.prefixStyle == 1 || s.prefixStyle == 3) && m.count > 10) s.prefixStyle = 2;
-  if (s.prefixStyle > 4 || m.count > 26) s.prefixStyle = 0;
+  if (s.prefixStyle == MenuPrefix::Numbers && m.count == 10)
+    s.prefixStyle = MenuPrefix::FunctionKeys;
+  if ((s.prefixStyle == MenuPrefix::Numbers || s.prefixStyle == MenuPrefix::FunctionKeys) &&
+      m.count > 10) {
+    s.prefixStyle = MenuPrefix::Letters;
+  }
+  if (s.prefixStyle > MenuPrefix::HotCapital || m.count > 26) s.prefixStyle = MenuPrefix::None;
   if (s.frameStyle > 9) s.frameStyle = 0;
   s.title = s.title.substr(0, kMaxText);
   s.subtitle = s.subtitle.substr(0, kMaxText);
@@ -117,24 +119,25 @@ void PrepareLayout(const PopupMenuSpec& caller) {
   // A box that would run off the bottom (shadow included) is moved up until it ends on row 25.
   if (m.top + height - 1 > 25) m.top = 26 - height;
   m.bottom = m.top + height - (style >= 5 ? 2 : 1);
+  return m;
 }
 
-int ItemRow(int n) {
-  return layout.top + layout.headingRows + n - (layout.spec.frameStyle == 0 ? 1 : 0);
+int ItemRow(const MenuLayout& m, int n) {
+  return m.top + m.headingRows + n - (m.spec.frameStyle == 0 ? 1 : 0);
 }
 
-int ItemColumn() {
-  return layout.left + layout.spec.margin + (layout.spec.frameStyle == 0 ? 1 : 2);
+int ItemColumn(const MenuLayout& m) {
+  return m.left + m.spec.margin + (m.spec.frameStyle == 0 ? 1 : 2);
 }
 
-void DrawItemNormal(int n) {
-  const PopupMenuSpec& s = layout.spec;
+void DrawItemNormal(const MenuLayout& m, int n) {
+  const PopupMenuSpec& s = m.spec;
   const std::string& text = s.items[n - 1];
-  const int row = ItemRow(n);
-  const int column = ItemColumn();
+  const int row = ItemRow(m, n);
+  const int column = ItemColumn(m);
   PutText(column - 1, row, s.itemColour, s.menuBackground, " ");
   PutText(column, row, s.itemColour, s.menuBackground, text);
-  if (s.prefixStyle == 4) {
+  if (s.prefixStyle == MenuPrefix::HotCapital) {
     if (const char hot = FirstCapital(text); hot != 0) {
       const int at = static_cast<int>(text.find(hot));
       PutText(column + at, row, s.headingColour, s.menuBackground, std::string(1, hot));
@@ -142,17 +145,16 @@ void DrawItemNormal(int n) {
   }
 }
 
-void DrawItemHighlighted(int n) {
-  const PopupMenuSpec& s = layout.spec;
-  const int row = ItemRow(n);
-  const int column = ItemColumn();
+void DrawItemHighlighted(const MenuLayout& m, int n) {
+  const PopupMenuSpec& s = m.spec;
+  const int row = ItemRow(m, n);
+  const int column = ItemColumn(m);
   PutText(column - 1, row, s.frameColour, s.highlightBackground,
           std::string(1, static_cast<char>(kMarker)));
   PutText(column, row, s.headingColour, s.highlightBackground, s.items[n - 1]);
 }
 
-void DrawMenu(bool restoreScreen) {
-  const MenuLayout& m = layout;
+void DrawMenu(const MenuLayout& m, bool restoreScreen) {
   const PopupMenuSpec& s = m.spec;
   const int style = s.frameStyle;
   if (restoreScreen) {
@@ -160,8 +162,8 @@ void DrawMenu(bool restoreScreen) {
   } else {
     ClearArea(m.left, m.top, m.right, m.bottom, s.itemColour, s.menuBackground);
     if (style >= 5 && m.left > 1) {
-      ClearArea(m.left - 1, m.top + 1, m.left - 1, m.bottom + 1, 0, 0);
-      ClearArea(m.left, m.bottom + 1, m.right - 2, m.bottom + 1, 0, 0);
+      ClearArea(m.left - 1, m.top + 1, m.left - 1, m.bottom + 1, Black, Black);
+      ClearArea(m.left, m.bottom + 1, m.right - 2, m.bottom + 1, Black, Black);
     }
   }
 
@@ -185,34 +187,66 @@ void DrawMenu(bool restoreScreen) {
   }
 }
 
-char ShapeLetter(CursorShape shape) {
-  switch (shape) {
-    case CursorShape::Hidden:
-      return 'O';
-    case CursorShape::Block:
-      return 'F';
-    case CursorShape::HalfBlock:
-      return 'H';
-    default:
-      return 'N';
-  }
-}
-
 // The item that a key chooses at once (function key, digit, letter), or 0.
-int DirectChoice(uint8_t code, int highlighted) {
-  const PopupMenuSpec& s = layout.spec;
-  const int count = layout.count;
+int DirectChoice(const MenuLayout& m, uint8_t code, int highlighted) {
+  const PopupMenuSpec& s = m.spec;
+  const int count = m.count;
   int n = 0;
-  if (s.prefixStyle == 3 && code >= KeyF1 && code <= KeyF10) n = code - KeyF1 + 1;
-  if ((s.prefixStyle == 1 || s.prefixStyle == 3) && code >= '1' && code <= '9') n = code - '0';
-  if (s.prefixStyle == 2 && code >= 'A' && code <= 'Z') n = code - 'A' + 1;
-  if (s.prefixStyle == 4 && code >= 'A' && code <= 'Z') {
+  const MenuPrefix prefix = s.prefixStyle;
+  const bool digitsChoose = prefix == MenuPrefix::Numbers || prefix == MenuPrefix::FunctionKeys;
+  if (prefix == MenuPrefix::FunctionKeys && code >= KeyF1 && code <= KeyF10) n = code - KeyF1 + 1;
+  if (digitsChoose && code >= '1' && code <= '9') n = code - '0';
+  if (prefix == MenuPrefix::Letters && code >= 'A' && code <= 'Z') n = code - 'A' + 1;
+  if (prefix == MenuPrefix::HotCapital && code >= 'A' && code <= 'Z') {
     for (int step = 0; step < count; ++step) {
       const int candidate = (highlighted - 1 + step) % count + 1;
       if (FirstCapital(s.items[candidate - 1]) == static_cast<char>(code)) return candidate;
     }
   }
   return n <= count ? n : 0;
+}
+
+// What one key code does: the item highlighted after it, and whether it ends the menu, how.
+struct MenuStep {
+  int to;
+  bool ends;
+  MenuOutcome outcome;
+};
+
+MenuStep MenuKey(const MenuLayout& m, uint8_t code, int current) {
+  const int count = m.count;
+  const MenuStep stay{current, false, MenuOutcome::Chosen};
+  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
+  switch (code) {
+    case KeyDown:
+    case KeyRight:
+    case KeySpace:
+      return MenuStep{current == count ? 1 : current + 1, false, MenuOutcome::Chosen};
+    case KeyUp:
+    case KeyLeft:
+      return MenuStep{current == 1 ? count : current - 1, false, MenuOutcome::Chosen};
+    case MouseDown:
+      return current < count ? MenuStep{current + 1, false, MenuOutcome::Chosen} : stay;
+    case MouseUp:
+    case MouseLeft:
+      return current > 1 ? MenuStep{current - 1, false, MenuOutcome::Chosen} : stay;
+    case KeyHome:
+      return MenuStep{1, false, MenuOutcome::Chosen};
+    case KeyEnd:
+      return MenuStep{count, false, MenuOutcome::Chosen};
+    case KeyEnter:
+    case MouseLeftButton:
+      return MenuStep{current, true, MenuOutcome::Chosen};
+    case KeyEsc:
+    case MouseRightButton:
+      if (m.spec.escapeAllowed) return MenuStep{current, true, MenuOutcome::Left};
+      return MenuStep{count, false, MenuOutcome::Chosen};
+    default:
+      if (const int n = DirectChoice(m, code, current); n > 0) {
+        return MenuStep{n, true, MenuOutcome::Chosen};
+      }
+      return stay;
+  }
 }
 
 }  // namespace
@@ -223,94 +257,52 @@ void SetMenuDefaults(PopupMenuSpec& spec) {
   for (std::string& item : spec.items) item.clear();
   spec.itemCount = 0;
   spec.itemsPerRow = 1;
-  spec.prefixStyle = 1;
+  spec.prefixStyle = MenuPrefix::Numbers;
   spec.boxLeft = 0;
   spec.boxTop = 0;
   spec.frameStyle = 5;
-  spec.headingColour = 15;
-  spec.highlightBackground = monochromeDisplay ? 0 : 4;
-  spec.itemColour = 7;
-  spec.menuBackground = monochromeDisplay ? 0 : 1;
-  spec.frameColour = monochromeDisplay ? 15 : 12;
+  spec.headingColour = White;
+  spec.highlightBackground = monochromeDisplay ? Black : Red;
+  spec.itemColour = LightGrey;
+  spec.menuBackground = monochromeDisplay ? Black : Blue;
+  spec.frameColour = monochromeDisplay ? White : LightRed;
   spec.margin = 5;
   spec.escapeAllowed = true;
 }
 
-// A menu without items has nothing to choose: it answers choice 0 and outcome 1 (left) at once,
-// without drawing.
+// A menu without items has nothing to choose: it answers choice 0, left, at once, without
+// drawing.
 void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice,
-                  int16_t& outcome) {
+                  MenuOutcome& outcome) {
   horizontalDeadZone = 2;
-  PrepareLayout(spec);
+  const MenuLayout layout = PrepareLayout(spec);
   const int count = layout.count;
   if (count == 0) {
     choice = 0;
-    outcome = 1;
+    outcome = MenuOutcome::Left;
     return;
   }
 
-  const char savedShape = ShapeLetter(videoCursorShape);
-  DrawMenu(restoreScreen);  // the window, if any, keeps the cursor as it was
-  SetCursorShape('O');
+  const CursorShape savedShape = videoCursorShape;
+  DrawMenu(layout, restoreScreen);  // the window, if any, keeps the cursor as it was
+  SetCursorShape(CursorShape::Hidden);
   int current = std::clamp<int>(choice, 1, count);
-  for (int n = 1; n <= count; ++n) DrawItemNormal(n);
-  DrawItemHighlighted(current);
+  for (int n = 1; n <= count; ++n) DrawItemNormal(layout, n);
+  DrawItemHighlighted(layout, current);
 
   auto moveTo = [&](int n) {
     if (n == current) return;
-    DrawItemNormal(current);
+    DrawItemNormal(layout, current);
     current = n;
-    DrawItemHighlighted(current);
+    DrawItemHighlighted(layout, current);
   };
 
-  bool done = false;
-  while (!done) {
-    uint8_t code = ReadKeyCode();
-    if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
-    switch (code) {
-      case KeyDown:
-      case KeyRight:
-      case KeySpace:
-        moveTo(current == count ? 1 : current + 1);
-        break;
-      case KeyUp:
-      case KeyLeft:
-        moveTo(current == 1 ? count : current - 1);
-        break;
-      case MouseDown:
-        if (current < count) moveTo(current + 1);
-        break;
-      case MouseUp:
-      case MouseLeft:
-        if (current > 1) moveTo(current - 1);
-        break;
-      case KeyHome:
-        moveTo(1);
-        break;
-      case KeyEnd:
-        moveTo(count);
-        break;
-      case KeyEnter:
-      case MouseLeftButton:
-        outcome = 0;
-        done = true;
-        break;
-      case KeyEsc:
-      case MouseRightButton:
-        if (layout.spec.escapeAllowed) {
-          outcome = 1;
-          done = true;
-        } else {
-          moveTo(count);
-        }
-        break;
-      default:
-        if (const int n = DirectChoice(code, current); n > 0) {
-          moveTo(n);
-          outcome = 0;
-          done = true;
-        }
-        break;
+  for (;;) {
+    const MenuStep step = MenuKey(layout, ReadKeyCode(), current);
+    moveTo(step.to);
+    if (step.ends) {
+      outcome = step.outcome;
+      break;
     }
   }
   choice = static_cast<int16_t>(current);

@@ -5,15 +5,27 @@
 #include <cstdint>
 #include <string>
 
+// What goes before each item's text, and which keys choose an item at once.
+enum class MenuPrefix : uint8_t {
+  None,
+  Numbers,       // "1 " ... "9 ": the digits choose
+  Letters,       // "A " ... "Z ": the letters choose
+  FunctionKeys,  // "F1 " ... "F10 ": the function keys and the digits choose
+  HotCapital,    // no prefix; the item's first capital letter, shown in the heading colour, chooses
+};
+
+// How the menu ended: an item was chosen, or the menu was left (Esc, right button).
+enum class MenuOutcome : int16_t { Chosen, Left };
+
 struct PopupMenuSpec {
   std::string title;      // at most 40 characters; empty = none
   std::string subtitle;   // at most 40 characters
   std::string items[30];  // at most 40 characters each, item 1 first (items[0])
   int16_t itemCount;
   uint8_t itemsPerRow;
-  uint8_t prefixStyle;  // 0 none, 1 numbers, 2 letters, 3 function keys, 4 hot capital letter
-  uint8_t boxLeft;      // 0 = centred
-  uint8_t boxTop;       // 0 = centred
+  MenuPrefix prefixStyle;
+  uint8_t boxLeft;  // 0 = centred
+  uint8_t boxTop;   // 0 = centred
   uint8_t frameStyle;
   uint8_t headingColour;
   uint8_t highlightBackground;
@@ -25,4 +37,5 @@ struct PopupMenuSpec {
 };
 
 void SetMenuDefaults(PopupMenuSpec& spec);
-void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice, int16_t& outcome);
+void RunPopupMenu(const PopupMenuSpec& spec, bool restoreScreen, int16_t& choice,
+                  MenuOutcome& outcome);

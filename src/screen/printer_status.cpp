@@ -1,7 +1,8 @@
 // The printer's ready test: the status byte of printer 0 mapped to ready, out of paper, off
 // line, busy or an input/output error.
+#include "screen/printer_status.h"
+
 #include "platform/printer.h"
-#include "screen/pick_list.h"
 
 int PrinterStatus() {
   const uint8_t s = PrinterStatusByte();

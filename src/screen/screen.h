@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/video.h"
+#include "screen/colours.h"
 #include "screen/key_codes.h"
 
 // --- Start-up, once, in this order.
@@ -54,7 +56,8 @@ int CursorColumn();  // cursor relative to the text window
 int CursorRow();
 
 // --- Cursor, sound, time and keys.
-void SetCursorShape(char letter);  // N underline, O hidden, F full block, H half block
+// The PC's cursor letters: N underline, O hidden, F full block, H half block.
+void SetCursorShape(CursorShape shape);
 void ErrorTone();
 void WaitMs(int ms);
 bool KeyWaiting();

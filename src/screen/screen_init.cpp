@@ -7,8 +7,8 @@
 bool monochromeDisplay = false;
 bool mousePresent = false;
 int horizontalDeadZone = 1;
-int textForeground = 7;
-int textBackground = 0;
+int textForeground = LightGrey;
+int textBackground = Black;
 TextWindow textWindow = {1, 1, kScreenColumns, kScreenRows};
 
 // Cells are written straight into video memory; the terminal has no retrace to wait for, so

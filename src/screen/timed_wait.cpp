@@ -1,12 +1,13 @@
 // Waits that the user may cut short: as pauses of 100 ms, ended by a key (which is consumed) or
 // by the right mouse button, and the mouse-driver calls they use. The wait sleeps until its end
 // or until input arrives; it does not wake for each pause.
+#include "screen/timed_wait.h"
+
 #include <algorithm>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 
 namespace {

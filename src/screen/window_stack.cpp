@@ -23,14 +23,14 @@ int windowCount = 0;
 // Windows opened while the stack was full: they are drawn but nothing is saved for them, and
 // the CloseWindow that pairs with each one restores nothing, so the pairs above stay matched.
 int overflowCount = 0;
-int shadowColour = 8;
+int shadowColour = DarkGrey;
 }  // namespace
 
 void ResetWindowStack() {
   for (SavedWindow& w : windowStack) w.cells.clear();
   windowCount = 0;
   overflowCount = 0;
-  shadowColour = 8;
+  shadowColour = DarkGrey;
 }
 
 int OpenWindowCount() {
@@ -57,7 +57,7 @@ void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
   }
   DrawBox(x1, y1, x2, y2, fg, bg, shadow ? style - 5 : style);
   if (shadow) {
-    uint8_t attr = ColourAttr(shadowColour, 0);
+    uint8_t attr = ColourAttr(shadowColour, Black);
     for (int row = y1 + 1; row <= y2 + 1; ++row) PutCell(x1 - 1, row, kShadowChar, attr);
     for (int column = x1; column <= x2 - 2; ++column) PutCell(column, y2 + 1, kShadowChar, attr);
   }

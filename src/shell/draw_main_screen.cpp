@@ -3,11 +3,11 @@
 #include "shell/shell.h"
 
 void DrawBackdrop(const std::string& banner) {
-  SetTextBackground(1);
+  SetTextBackground(Blue);
   ClearTextWindow();
-  FillArea(1, 1, 80, 23, 1, 0, 178);
-  DrawBox(1, 1, 80, 3, 15, 0, 2);
-  PutText(2, 2, 15, 4, CentreInWidth(banner, 78, ' '));
+  FillArea(1, 1, 80, 23, Blue, Black, 178);
+  DrawBox(1, 1, 80, 3, White, Black, 2);
+  PutText(2, 2, White, Red, CentreInWidth(banner, 78, ' '));
 }
 
 void DrawMainScreen() {

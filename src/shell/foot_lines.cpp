@@ -1,10 +1,11 @@
 // The two foot lines: the maker's notice on row 24 and the program's contact line on row 25.
 // Both texts are kept only split into two tables of numbers (each character is the low 8 bits
 // of the sum of one number from each table), so neither stands in the program as plain text.
+#include "shell/foot_lines.h"
+
 #include <cstdint>
 
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 std::string footerText;
 
@@ -58,10 +59,10 @@ void DrawBottomLine() {
   for (int i = 0; i < kContactLength; ++i) {
     line[1 + i] = static_cast<char>(static_cast<uint8_t>(contactA[i] + contactB[i]));
   }
-  PutText(1, 25, 7, 0, line);
+  PutText(1, 25, LightGrey, Black, line);
 }
 
 void DrawFootLines() {
-  PutText(1, 24, 7, 0, footerText);
+  PutText(1, 24, LightGrey, Black, footerText);
   DrawBottomLine();
 }

@@ -8,21 +8,6 @@
 PopupMenuSpec mainMenu;
 int16_t menuChoice = 1;
 
-void SetMainMenuLook(PopupMenuSpec& spec) {
-  spec.itemsPerRow = 1;
-  spec.prefixStyle = 3;
-  spec.boxLeft = 0;
-  spec.boxTop = 10;
-  spec.frameStyle = 7;
-  spec.headingColour = 15;
-  spec.highlightBackground = 4;
-  spec.itemColour = 0;
-  spec.menuBackground = 3;
-  spec.frameColour = 1;
-  spec.margin = 3;
-  spec.escapeAllowed = false;
-}
-
 void MainMenuLoop() {
   SetUpMainMenu(mainMenu);
   DrawMainScreen();
@@ -31,7 +16,7 @@ void MainMenuLoop() {
   for (;;) {
     // Keys typed during an action or the title sequence must not choose a menu item.
     FlushKeyboard();
-    int16_t outcome = 0;
+    MenuOutcome outcome = MenuOutcome::Chosen;
     RunPopupMenu(mainMenu, false, menuChoice, outcome);
     if (!RunMainMenuItem(menuChoice)) return;
     DrawMainScreen();

@@ -39,14 +39,14 @@ bool SkipsTitleScreens(int argc, char** argv) {
 
 void RunProgram(int argc, char** argv) {
   if (!SkipsTitleScreens(argc, argv)) {
-    SetCursorShape('O');
+    SetCursorShape(CursorShape::Hidden);
     ShowLogoScreen();
     ShowTitleAnimation();
-    SetCursorShape('N');
+    SetCursorShape(CursorShape::Underline);
   }
   MainMenuLoop();
-  SetColors(7, 0);
-  SetCursorShape('N');
+  SetColors(LightGrey, Black);
+  SetCursorShape(CursorShape::Underline);
   ClearTextWindow();
 }
 

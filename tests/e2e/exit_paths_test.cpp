@@ -115,14 +115,15 @@ TEST_F(ExitPathTest, EveryWayOutGivesTheTerminalBack) {
     PtyOptions options;
     options.program = BinaryPath(path.probe ? "exitprobe" : "glyphoplay");
     if (!path.probe) options.args = {"/nl"};
-    // For the failing save: files may not grow past 3000 bytes, and the program is not killed
-    // for trying (an ignored signal stays ignored across exec).
+    // For the failing save: files may not be written past byte 1000, so the save's journal
+    // fails, and the program is not killed for trying (an ignored signal stays ignored across
+    // exec).
     const bool limit = path.exitCode == 101 && !path.probe;
     rlimit previousLimit{};
     getrlimit(RLIMIT_FSIZE, &previousLimit);
     if (limit) {
       signal(SIGXFSZ, SIG_IGN);
-      rlimit small{3000, previousLimit.rlim_max};
+      rlimit small{1000, previousLimit.rlim_max};
       setrlimit(RLIMIT_FSIZE, &small);
     }
     PtyTerminal term(options);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -27,11 +28,6 @@ constexpr size_t kPlayingAt = 258;  // the puzzle record's fields inside a sourc
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void CopyFixture(const std::string& from, const std::string& to) {
-  fs::copy_file(std::string(GLYPHO_FIXTURES_DIR) + "/" + from, to);
-  fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Every puzzle record k is what the rebuild makes of source record k.
@@ -50,8 +46,8 @@ bool PuzzleMatchesSource(const Bytes& puzzle, const Bytes& source) {
 TEST(InterruptedRebuild, TheNextEditorRunRebuildsThePuzzleFile) {
   ScopedTempDir dir;
   // In step: the puzzle file holds a saved position; Glyphogram 2 is marked for deletion.
-  CopyFixture("REFERENCE.gsr", "Q.gsr");
-  CopyFixture("REFERENCE.GLP", "Q.GLP");
+  ASSERT_TRUE(CopyFixture("REFERENCE.gsr", "Q.gsr"));
+  ASSERT_TRUE(CopyFixture("REFERENCE.GLP", "Q.GLP"));
   const Bytes oldPuzzle = ReadFile("Q.GLP");
 
   const std::string tool = BinaryPath("leavekill");

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,8 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A folder of its own for each test, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "glypho-print-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// A folder of its own for each test (entered while it lasts), removed at the end.
+using ScratchDir = ScopedTempDir;
 
 struct ProbeResult {
   int exitCode = -1;

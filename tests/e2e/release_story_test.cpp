@@ -53,7 +53,8 @@ TEST(ReleaseStory, VersionsManualPagesAndPathsAgree) {
     EXPECT_EQ(help, Output(BinaryPath(program) + " --help"));
     EXPECT_NE(help.find("Usage: "), std::string::npos);
   }
-  for (const char* page : {"glypho.6", "glyphoplay.6", "glyphomake.6"}) {
+  for (const char* page :
+       {"glypho.6", "glyphoplay.6", "glyphomake.6", "glyphoprint.6", "xglypho.6"}) {
     SCOPED_TRACE(page);
     const std::string text = FileText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
     ASSERT_FALSE(text.empty());

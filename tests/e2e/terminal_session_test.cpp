@@ -101,15 +101,15 @@ TEST(TerminalSession, IdleUsesNoCpu) {
 
 namespace {
 
-// A terminal type that cannot run a full-screen program is refused with a message, exit code 1,
-// the terminal as it was, and nothing left allocated.
+// A terminal type that cannot run a full-screen program, or none at all, is refused with a
+// message, exit code 1, the terminal as it was, and nothing left allocated.
 TEST(TerminalSession, UnusableTerminalTypes) {
   struct Case {
     const char* term;
     const char* message;
   };
   for (const Case& c : {Case{"no-such-terminal", "unknown terminal type"},
-                        Case{"dumb", "cannot place the cursor"}}) {
+                        Case{"dumb", "cannot place the cursor"}, Case{"", "TERM is not set"}}) {
     PtyOptions options = KeyEcho();
     options.term = c.term;
     PtyTerminal term(options);

@@ -1,10 +1,13 @@
 // End-to-end: the write paths killed at random moments. writeloop saves positions, appends,
 // rewrites and marks Glyphograms, compacts and rebuilds, without end; it is killed with SIGKILL
-// many times over the same files, and after every kill each file must be whole: a size of whole
-// records, and every record one that the program could have written, before or after its write.
+// many times over the same files, and after every kill each file, with the journal the kill may
+// have left played back as the next program would, must be whole: whole records
+// (an append cut short leaves only stray bytes after them, which no count includes), and every
+// record one that the program could have written, before or after its write.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 
 #include "e2e/pty_terminal.h"
 #include "test_support/fixture_files.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -84,6 +88,34 @@ bool SavedPosition(const Bytes& record, const Bytes& reference) {
   return false;
 }
 
+// A file as the next program to open it will find it: with a whole journal of this very file
+// (same device and inode, the layout's full size) written over its record. The test plays the
+// journal back itself, from the documented layout; every few kills the programs' own play-back
+// (writeloop open) runs instead and must leave no journal.
+Bytes AsNextOpenFinds(const std::string& path) {
+  Bytes file = ReadFile(path);
+  struct stat data {};
+  if (stat(path.c_str(), &data) != 0) return file;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() != ".jnl") continue;
+    const Bytes j = ReadFile(entry.path().string());
+    auto little = [&](size_t at, int bytes) {
+      uint64_t value = 0;
+      for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | j[at + static_cast<size_t>(i)];
+      return value;
+    };
+    if (j.size() < 36 || std::string(j.begin(), j.begin() + 8) != "GLYPHOJ1") continue;
+    const size_t size = little(24, 4);
+    if (j.size() != 36 + size || little(8, 8) != data.st_dev || little(16, 8) != data.st_ino)
+      continue;
+    const size_t at = little(28, 4) * size;
+    if (file.size() < at + size) file.resize(at + size);
+    std::copy(j.begin() + 32, j.begin() + 32 + static_cast<long>(size),
+              file.begin() + static_cast<long>(at));
+  }
+  return file;
+}
+
 struct Damage {
   std::string file;
   std::string what;
@@ -98,7 +130,7 @@ class Checker {
     auto fail = [&](const std::string& file, const std::string& what) {
       damage.push_back({file, what});
     };
-    const Bytes p = ReadFile("P.GLP");
+    const Bytes p = AsNextOpenFinds("P.GLP");
     if (p.size() != glp_.size()) {
       fail("P.GLP", "size " + std::to_string(p.size()));
     } else {
@@ -114,8 +146,9 @@ class Checker {
     const Bytes namedHeader = Slice(gsr_, 0, kSource);
     if (Exists("Q.gsr")) {
       sawSource_ = true;
-      const Bytes q = ReadFile("Q.gsr");
-      if (q.size() % kSource != 0 || q.empty()) {
+      const Bytes q = AsNextOpenFinds("Q.gsr");
+      if (q.size() % kSource != 0) ++strayTails_;
+      if (q.size() < kSource) {
         fail("Q.gsr", "size " + std::to_string(q.size()));
       } else {
         const Bytes header = Slice(q, 0, kSource);
@@ -136,7 +169,7 @@ class Checker {
 
     if (Exists("Q.glp")) {
       sawPuzzle_ = true;
-      const Bytes g = ReadFile("Q.glp");
+      const Bytes g = AsNextOpenFinds("Q.glp");
       if (g.size() % kPuzzle != 0 || g.empty()) {
         fail("Q.glp", "size " + std::to_string(g.size()));
       } else {
@@ -161,28 +194,46 @@ class Checker {
   Bytes gsr_;
   bool sawSource_ = false;
   bool sawPuzzle_ = false;
+
+ public:
+  int strayTails_ = 0;  // kills that cut an append short
 };
+
+// Journals beside the files, before the next program opened them.
+int Journals() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() == ".jnl") ++count;
+  }
+  return count;
+}
+
+// Runs writeloop to its end with `argument`; its exit status.
+int RunToEnd(const std::string& program, const char* argument) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(program.c_str(), "writeloop", argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
 
 // Copies of files the write paths leave when killed between making and renaming them.
 int Leftovers() {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    if (name.front() == '.' || name == "Q.TMP") ++count;
+    if (name.front() == '.') ++count;
   }
   return count;
 }
 
 TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
-  const std::filesystem::path home = std::filesystem::current_path();
-  std::string dir = (std::filesystem::temp_directory_path() / "glypho-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  std::filesystem::current_path(dir);
-  if (!CopyFixture("REFERENCE.GLP", "P.GLP") || !CopyFixture("REFERENCE.gsr", "R.gsr")) {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
-    return;
-  }
+  ScopedTempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  if (!CopyFixture("REFERENCE.GLP", "P.GLP") || !CopyFixture("REFERENCE.gsr", "R.gsr")) return;
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -190,9 +241,10 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
   std::uniform_int_distribution<int> delayUs(0, 25000);
   const std::string program = BinaryPath("writeloop");
   Checker checker;
-  constexpr int kRuns = 200;
+  constexpr int kRuns = 400;
   int damaged = 0;
   int leftovers = 0;
+  int journals = 0;
   for (int run = 0; run < kRuns; ++run) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -205,6 +257,11 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writeloop ended by itself, status " << status;
+    if (Journals() > 0) ++journals;
+    if (run % 8 == 7) {
+      ASSERT_EQ(RunToEnd(program, "open"), 0);
+      EXPECT_EQ(Journals(), 0) << "the open left a journal";
+    }
     for (const Damage& d : checker.Check()) {
       ADD_FAILURE() << "after kill " << run + 1 << ": " << d.file << ": " << d.what;
       ++damaged;
@@ -212,10 +269,10 @@ TEST(WriteKill, EveryFileIsWholeAfterAKillAtAnyMoment) {
     leftovers = Leftovers();
   }
   std::cout << "[ figures  ] kill runs: " << kRuns << ", files damaged: " << damaged
-            << ", copies left behind at the end: " << leftovers << "\n";
+            << ", kills that left a journal waiting: " << journals
+            << ", appends cut short: " << checker.strayTails_
+            << ", hidden files left behind at the end: " << leftovers << "\n";
   EXPECT_EQ(damaged, 0);
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST_F(WidgetMouseTest, RunCommandBarChoices) {
        2},
   };
   for (const BarCase& c : cases) {
-    StartWidgetScreen(true);
-    ScriptCodes(c.codes);
+    StartHeadlessScreen(true);
+    ScriptCodesAsMouseActions(c.codes);
     int16_t choice = c.start;
     RunCommandBar(*c.bar, choice);
     EXPECT_EQ(choice, c.want) << c.name;
@@ -44,7 +44,7 @@ TEST_F(WidgetMouseTest, RunCommandBarChoices) {
 }
 
 TEST_F(WidgetTest, TheBarShowsItsItemsTheHighlightAndThePrompt) {
-  ScriptCodes({KeyRight});
+  ScriptCodesAsMouseActions({KeyRight});
   int16_t choice = 1;
   EXPECT_TRUE(RunsOutOfScript([&] { RunCommandBar(editorBar, choice); }));
   const std::string row24 = HeadlessRowText(24);

@@ -14,43 +14,43 @@
 namespace {
 
 void Type(const std::string& text) {
-  for (char c : text) ScriptCode(static_cast<uint8_t>(c));
+  for (char c : text) ScriptCodeAsMouseAction(static_cast<uint8_t>(c));
 }
 
 void ScriptName(const std::string& name) {
   Type(name);
-  ScriptCode(KeyEnter);
+  ScriptCodeAsMouseAction(KeyEnter);
 }
 
 // Keeps the author's name as it stands (or types one into an empty field) and goes on.
 void ScriptAuthor(const std::string& typed) {
   Type(typed);
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
 }
 
 void ScriptAdd(const std::string& quotation, const std::string& description) {
-  ScriptCode('A');
+  ScriptCodeAsMouseAction('A');
   Type(quotation);
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   Type(description);
-  ScriptCode(KeyF10);
-  ScriptCode('S');
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction('S');
 }
 
 // Views Glyphogram n, presses Delete (mark or unmark) and leaves the view.
 void ScriptToggleMark(int n) {
-  ScriptCode('V');
-  for (int i = 1; i < n; ++i) ScriptCode(KeyDown);
-  ScriptCode(KeyEnter);
-  ScriptCode('D');
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('V');
+  for (int i = 1; i < n; ++i) ScriptCodeAsMouseAction(KeyDown);
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('D');
+  ScriptCodeAsMouseAction('Q');
 }
 
 class EditorSessionTest : public PuzzleDataTest {
  protected:
   void SetUp() override {
     PuzzleDataTest::SetUp();
-    StartWidgetScreen();
+    StartHeadlessScreen();
   }
 
   // Runs the editor once over the scripted keys; it must end by itself.
@@ -66,7 +66,7 @@ class EditorSessionTest : public PuzzleDataTest {
     ScriptName("MYQ");
     ScriptAuthor("Ada");
     for (const std::string& q : quotations) ScriptAdd(q, "About " + q);
-    ScriptCode('Q');
+    ScriptCodeAsMouseAction('Q');
     RunSession();
   }
 
@@ -95,7 +95,7 @@ TEST_F(EditorSessionTest, AddThreeMarkOneAndQuit) {
   ScriptAdd("a stitch in time saves nine", "Another");
   ScriptAdd("who knows?", "Third");
   ScriptToggleMark(2);
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
 
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"myq.glp", "myq.gsr"}));
@@ -134,14 +134,14 @@ TEST_F(EditorSessionTest, ViewingOnlyLeavesBothFilesUntouched) {
   const Bytes source = ReadBytes("MYQ.gsr");
   const Bytes puzzle = ReadBytes("MYQ.glp");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyDown);
-  ScriptCode(KeyEnter);
-  ScriptCode('Q');
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyDown);
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
   EXPECT_EQ(ReadBytes("MYQ.glp"), puzzle);
@@ -152,11 +152,11 @@ TEST_F(EditorSessionTest, OnlyTheAuthorChangedWritesTheHeaderButNoPuzzleFile) {
   const Bytes source = ReadBytes("MYQ.gsr");
   const Bytes puzzle = ReadBytes("MYQ.glp");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
-  ScriptCode(KeyEnd);
+  ScriptCodeAsMouseAction(KeyEnd);
   ScriptAuthor(" Byron");
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   const Bytes newSource = ReadBytes("MYQ.gsr");
   EXPECT_EQ(DescriptionOf(newSource, 0), "Ada Byron");
@@ -168,12 +168,12 @@ TEST_F(EditorSessionTest, OnlyTheAuthorChangedWritesTheHeaderButNoPuzzleFile) {
 
 TEST_F(EditorSessionTest, MarkingEveryGlyphogramRemovesBothFiles) {
   MakeFile({"one", "two"});
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
   ScriptAuthor("");
   ScriptToggleMark(1);
   ScriptToggleMark(2);
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_TRUE(DirectoryNames().empty());
 }
@@ -187,7 +187,7 @@ TEST_F(EditorSessionTest, UnmarkingOneKeepsTheCompactionForAnotherMarked) {
   ScriptToggleMark(1);
   ScriptToggleMark(2);
   ScriptToggleMark(2);
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   const Bytes source = ReadBytes("MYQ.gsr");
   ASSERT_EQ(source.size(), 2u * kSourceRecordSize);
@@ -202,11 +202,11 @@ TEST_F(EditorSessionTest, AViewOnlyRunLeavesAnEarlierMarkAndBothFilesAsTheyWere)
   WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
   ScriptName("reference");  // names are matched without regard to letter case
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyDown);
-  ScriptCode(KeyEnter);  // the marked Glyphogram
-  ScriptCode('Q');
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyDown);
+  ScriptCodeAsMouseAction(KeyEnter);  // the marked Glyphogram
+  ScriptCodeAsMouseAction('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(ReadBytes("REFERENCE.gsr"), FixtureBytes("REFERENCE.gsr"));
   EXPECT_EQ(ReadBytes("REFERENCE.GLP"), FixtureBytes("REFERENCE.GLP"));
@@ -224,7 +224,7 @@ TEST_F(EditorSessionTest, AMarkSetAndClearedInOneRunChangesNothing) {
   ScriptToggleMark(2);  // the earlier mark cleared ...
   ScriptToggleMark(1);
   ScriptToggleMark(2);  // ... and set again
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(ReadBytes("REFERENCE.gsr"), FixtureBytes("REFERENCE.gsr"));
   EXPECT_EQ(ReadBytes("REFERENCE.GLP"), FixtureBytes("REFERENCE.GLP"));
@@ -246,14 +246,14 @@ TEST_F(EditorSessionTest, AMarkFromAnEarlierRunIsCompactedByTheNextChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetState();
-    StartWidgetScreen();
+    StartHeadlessScreen();
     for (const std::string& name : DirectoryNames()) std::filesystem::remove(name);
     WriteBytes("REFERENCE.gsr", FixtureBytes("REFERENCE.gsr"));
     WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
     ScriptName("REFERENCE");
     ScriptAuthor("");
     c.script();
-    ScriptCode('Q');
+    ScriptCodeAsMouseAction('Q');
     RunSession();
     if (c.wantRecords == 0) {
       EXPECT_TRUE(DirectoryNames().empty());
@@ -284,13 +284,13 @@ TEST_F(EditorSessionTest, AViewOnlyRunRebuildsAPuzzleFileOutOfStep) {
   WriteBytes("MYQ.gsr", source);
   ASSERT_EQ(source.size() / kSourceRecordSize, before.size() / kPuzzleRecordSize);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyEnter);
-  ScriptCode('Q');
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
   ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
@@ -304,7 +304,7 @@ TEST_F(EditorSessionTest, AnOutOfStepPairIsCompactedAndRebuilt) {
   WriteBytes("REFERENCE.GLP", Bytes(glp.begin(), glp.begin() + 2 * kPuzzleRecordSize));
   ScriptName("REFERENCE");
   ScriptAuthor("");
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   const Bytes source = ReadBytes("REFERENCE.gsr");
   ASSERT_EQ(source.size(), 2u * kSourceRecordSize);
@@ -316,19 +316,19 @@ TEST_F(EditorSessionTest, AnOutOfStepPairIsCompactedAndRebuilt) {
 TEST_F(EditorSessionTest, EditingRewritesTheGlyphogramWithANewSubstitution) {
   MakeFile({"one", "two"});
   const Bytes before = ReadBytes("MYQ.gsr");
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyDown);
-  ScriptCode(KeyEnter);
-  ScriptCode('E');
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyDown);
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('E');
   Type("ABC");  // over "TWO" in the first row
-  ScriptCode(KeyF10);
-  ScriptCode(KeyF10);  // the description as it was
-  ScriptCode('S');
-  ScriptCode('Q');
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);  // the description as it was
+  ScriptCodeAsMouseAction('S');
+  ScriptCodeAsMouseAction('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   const Bytes source = ReadBytes("MYQ.gsr");
   ASSERT_EQ(source.size(), before.size());
@@ -347,23 +347,23 @@ TEST_F(EditorSessionTest, AbandonAndEscWriteNothing) {
   MakeFile({"one"});
   const Bytes source = ReadBytes("MYQ.gsr");
   const Bytes puzzle = ReadBytes("MYQ.glp");
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("MYQ");
   ScriptAuthor("");
-  ScriptCode('A');  // Add, then Abandon
+  ScriptCodeAsMouseAction('A');  // Add, then Abandon
   Type("new");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   Type("x");
-  ScriptCode(KeyF10);
-  ScriptCode('A');
-  ScriptCode('A');  // Add, then Esc in the quotation
-  ScriptCode(KeyEsc);
-  ScriptCode('V');  // Edit, then Esc in the description
-  ScriptCode(KeyEnter);
-  ScriptCode('E');
-  ScriptCode(KeyF10);
-  ScriptCode(KeyEsc);
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction('A');
+  ScriptCodeAsMouseAction('A');  // Add, then Esc in the quotation
+  ScriptCodeAsMouseAction(KeyEsc);
+  ScriptCodeAsMouseAction('V');  // Edit, then Esc in the description
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('E');
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction(KeyEsc);
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(ReadBytes("MYQ.gsr"), source);
   EXPECT_EQ(ReadBytes("MYQ.glp"), puzzle);
@@ -371,7 +371,7 @@ TEST_F(EditorSessionTest, AbandonAndEscWriteNothing) {
 
 TEST_F(EditorSessionTest, EscAtTheAuthorLeavesANewFileWithItsZeroHeader) {
   ScriptName("NEW");
-  ScriptCode(KeyEsc);
+  ScriptCodeAsMouseAction(KeyEsc);
   RunSession();
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"NEW.gsr"});
   EXPECT_EQ(ReadBytes("NEW.gsr"), Bytes(kSourceRecordSize, 0));
@@ -379,10 +379,10 @@ TEST_F(EditorSessionTest, EscAtTheAuthorLeavesANewFileWithItsZeroHeader) {
 
 TEST_F(EditorSessionTest, ABlankAuthorIsRefused) {
   ScriptName("NEW");
-  ScriptCode(KeyF10);  // blank: warning 2
-  ScriptCode('z');     // closes the warning
+  ScriptCodeAsMouseAction(KeyF10);  // blank: warning 2
+  ScriptCodeAsMouseAction('z');     // closes the warning
   ScriptAuthor("Me");
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(DescriptionOf(ReadBytes("NEW.gsr"), 0), "Me");
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"NEW.gsr"});  // nothing added: no puzzle
@@ -393,7 +393,7 @@ TEST_F(EditorSessionTest, AnEmptyNameWithNoSourceFilesReturnsAtOnce) {
   RunSession();
   EXPECT_TRUE(DirectoryNames().empty());
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   Type("AB");
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_EQ(HeadlessRowText(13).substr(22, 30), "    or press <ENTER> to Return");
@@ -427,11 +427,11 @@ TEST_F(EditorSessionTest, TheNameLine) {
   };
   for (const NameCase& c : cases) {
     ResetState();
-    StartWidgetScreen();
+    StartHeadlessScreen();
     for (const std::string& name : DirectoryNames()) std::filesystem::remove(name);
-    ScriptCodes(c.codes);
-    ScriptCode(KeyEnter);
-    if (!c.wantFiles.empty()) ScriptCode(KeyEsc);  // at the author's name
+    ScriptCodesAsMouseActions(c.codes);
+    ScriptCodeAsMouseAction(KeyEnter);
+    if (!c.wantFiles.empty()) ScriptCodeAsMouseAction(KeyEsc);  // at the author's name
     RunSession();
     EXPECT_EQ(DirectoryNames(), c.wantFiles) << c.wantFiles.size();
     EXPECT_EQ(HeadlessTones().size(), c.wantTones);
@@ -440,17 +440,17 @@ TEST_F(EditorSessionTest, TheNameLine) {
 
 TEST_F(EditorSessionTest, AnEmptyNameOffersTheSourceFiles) {
   MakeFile({"one"});
-  StartWidgetScreen();
-  ScriptCode(KeyEnter);  // empty name: the list of files
+  StartHeadlessScreen();
+  ScriptCodeAsMouseAction(KeyEnter);  // empty name: the list of files
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_NE(HeadlessRowText(5).find("Files"), std::string::npos);
   EXPECT_NE(HeadlessRowText(6).find("MYQ"), std::string::npos);
 
-  StartWidgetScreen();
-  ScriptCode(KeyEnter);
-  ScriptCode(KeyEnter);  // MYQ
+  StartHeadlessScreen();
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction(KeyEnter);  // MYQ
   ScriptAuthor("");
-  ScriptCode('Q');
+  ScriptCodeAsMouseAction('Q');
   RunSession();
   EXPECT_EQ(creatorName, "Ada");
 }
@@ -458,7 +458,7 @@ TEST_F(EditorSessionTest, AnEmptyNameOffersTheSourceFiles) {
 TEST_F(EditorSessionTest, ViewWithNoGlyphogramsWaitsAndKeepsTheHighlight) {
   ScriptName("NEW");
   ScriptAuthor("Me");
-  ScriptCode('V');
+  ScriptCodeAsMouseAction('V');
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_GE(HeadlessNowMs(), 1900);
   EXPECT_EQ(HeadlessAttrAt(37, 24), 0x4F);  // View highlighted again
@@ -474,23 +474,23 @@ TEST_F(EditorSessionTest, TheMarkShowsWhenViewedAndTheCountAfterSave) {
   EXPECT_NE(HeadlessRowText(13).find("and contains 1 Glyphogram(s)."), std::string::npos);
 
   ResetState();
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("NEW");
   ScriptAuthor("");
   ScriptToggleMark(1);
-  ScriptCode('V');
-  ScriptCode(KeyEnter);
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyEnter);
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_EQ(HeadlessRowText(23).substr(1, 3), "DEL");
   EXPECT_EQ(HeadlessAttrAt(2, 23), 0x4E);
 
   ResetState();
-  StartWidgetScreen();
+  StartHeadlessScreen();
   ScriptName("NEW");
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyEnter);
-  ScriptCode('D');  // unmarked: the shade comes back
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyEnter);
+  ScriptCodeAsMouseAction('D');  // unmarked: the shade comes back
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_EQ(HeadlessCharAt(2, 23), 178);
   EXPECT_EQ(HeadlessAttrAt(2, 23), 0x01);
@@ -513,9 +513,9 @@ TEST_F(EditorSessionTest, TheListOffersTwoHundredTitles) {
   WriteBytes("BIG.gsr", file);
   ScriptName("BIG");
   ScriptAuthor("");
-  ScriptCode('V');
-  ScriptCode(KeyEnd);
-  ScriptCode(KeyEnter);
+  ScriptCodeAsMouseAction('V');
+  ScriptCodeAsMouseAction(KeyEnd);
+  ScriptCodeAsMouseAction(KeyEnter);
   EXPECT_TRUE(RunsOutOfScript([] { RunEditor(); }));
   EXPECT_NE(HeadlessRowText(3).find("D200"), std::string::npos) << HeadlessRowText(3);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 void Type(const std::string& text) {
-  for (char c : text) ScriptCode(static_cast<uint8_t>(c));
+  for (char c : text) ScriptCodeAsMouseAction(static_cast<uint8_t>(c));
 }
 
 std::string Row(int row) {
@@ -23,7 +23,7 @@ class QuotationEntryTest : public WidgetTest {};
 
 TEST_F(QuotationEntryTest, LowerCaseIsStoredAndLaidOutInUpperCase) {
   Type("the quick brown fox jumps over the lazy dog");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   SourceRecord record;
   uint8_t key = 0;
   EnterQuotation(record, key);
@@ -58,7 +58,7 @@ TEST_F(QuotationEntryTest, F10InTheFirstRowAcceptsBothRowsAsTheyStand) {
   SourceRecord record;
   record.quoteRow2 = "world";
   Type("hello");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   uint8_t key = 0;
   EnterQuotation(record, key);
   EXPECT_EQ(key, KeyF10);
@@ -69,11 +69,11 @@ TEST_F(QuotationEntryTest, F10InTheFirstRowAcceptsBothRowsAsTheyStand) {
 TEST_F(QuotationEntryTest, EnterAndUpMoveBetweenTheRows) {
   SourceRecord record;
   Type("ab");
-  ScriptCode(KeyEnter);
+  ScriptCodeAsMouseAction(KeyEnter);
   Type("cd");
-  ScriptCode(KeyUp);
+  ScriptCodeAsMouseAction(KeyUp);
   Type("x!");  // the quotation rows take no "!"
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   uint8_t key = 0;
   EnterQuotation(record, key);
   EXPECT_EQ(record.quoteRow1, "XB");
@@ -84,8 +84,8 @@ TEST_F(QuotationEntryTest, EscLeavesTheRecordAsItWas) {
   SourceRecord record;
   record.quoteRow1 = "KEEP";
   Type("zz");
-  ScriptCode(KeyDown);
-  ScriptCode(KeyEsc);
+  ScriptCodeAsMouseAction(KeyDown);
+  ScriptCodeAsMouseAction(KeyEsc);
   uint8_t key = 0;
   EnterQuotation(record, key);
   EXPECT_EQ(key, KeyEsc);
@@ -101,7 +101,7 @@ TEST_F(QuotationEntryTest, ALineTooLongIsRefusedWithWarningOne) {
 
   // Stop at the warning to look at it.
   Type(std::string(36, 'W'));
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   EXPECT_TRUE(RunsOutOfScript([&] { EnterQuotation(record, key); }));
   EXPECT_EQ(
       Row(21).substr(2, 76),
@@ -110,14 +110,14 @@ TEST_F(QuotationEntryTest, ALineTooLongIsRefusedWithWarningOne) {
   EXPECT_EQ(HeadlessAttrAt(3, 21), 0x4E);
 
   // The whole attempt, then a corrected one.
-  StartWidgetScreen();
+  StartHeadlessScreen();
   record = SourceRecord{};
   Type(std::string(36, 'W'));
-  ScriptCode(KeyF10);
-  ScriptCode('A');  // closes the warning
-  for (int i = 0; i < 18; ++i) ScriptCode(KeyRight);
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction('A');  // closes the warning
+  for (int i = 0; i < 18; ++i) ScriptCodeAsMouseAction(KeyRight);
   Type(" ");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   EnterQuotation(record, key);
   EXPECT_EQ(key, KeyF10);
   EXPECT_EQ(record.quoteRow1, std::string(18, 'W') + " " + std::string(17, 'W'));
@@ -128,18 +128,18 @@ TEST_F(QuotationEntryTest, ALineTooLongIsRefusedWithWarningOne) {
 
 TEST_F(QuotationEntryTest, AnEmptyQuotationIsRefusedWithWarningTwo) {
   SourceRecord record;
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   uint8_t key = 0;
   EXPECT_TRUE(RunsOutOfScript([&] { EnterQuotation(record, key); }));
   EXPECT_NE(Row(21).find("This line is used in the final Glyphogram and cannot be left blank."),
             std::string::npos);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   record = SourceRecord{};
-  ScriptCode(KeyF10);
-  ScriptCode(KeyEnter);  // closes the warning
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction(KeyEnter);  // closes the warning
   Type("hi");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   EnterQuotation(record, key);
   EXPECT_EQ(key, KeyF10);
   EXPECT_EQ(record.lines[0], "HI");
@@ -148,10 +148,10 @@ TEST_F(QuotationEntryTest, AnEmptyQuotationIsRefusedWithWarningTwo) {
 
 TEST_F(QuotationEntryTest, ABlankDescriptionIsRefusedAndTheCaseIsKept) {
   SourceRecord record;
-  ScriptCode(KeyF10);
-  ScriptCode('x');  // closes the warning
+  ScriptCodeAsMouseAction(KeyF10);
+  ScriptCodeAsMouseAction('x');  // closes the warning
   Type("Proverb!");
-  ScriptCode(KeyF10);
+  ScriptCodeAsMouseAction(KeyF10);
   uint8_t key = 0;
   EnterDescription(record, key);
   EXPECT_EQ(key, KeyF10);
@@ -164,7 +164,7 @@ TEST_F(QuotationEntryTest, EscInTheDescriptionKeepsTheStoredOne) {
   SourceRecord record;
   record.description = "Old";
   Type("New");
-  ScriptCode(KeyEsc);
+  ScriptCodeAsMouseAction(KeyEsc);
   uint8_t key = 0;
   EnterDescription(record, key);
   EXPECT_EQ(key, KeyEsc);

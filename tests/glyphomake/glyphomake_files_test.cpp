@@ -414,13 +414,13 @@ TEST_F(GlyphomakeTest, ReadsStandardInputAndNamesItInMessages) {
 // the run-time error; it never took the terminal, so there is nothing to give back, and the
 // files are not left half-written under their names.
 TEST_F(GlyphomakeTest, AFailedWriteEndsWithTheRunTimeError) {
-  ASSERT_EQ(mkdir("SAMPLE.TMP", 0755), 0);  // where the new source file would be written
-  const MakeRun run = RunGlyphomake({"-a", "T", "-o", "SAMPLE", SampleQuotesPath()});
+  ASSERT_EQ(mkdir("SAMPLE.gsr", 0755), 0);  // the source file's name is taken by a directory
+  const MakeRun run = RunGlyphomake({"-a", "T", "-o", "SAMPLE", "--force", SampleQuotesPath()});
   EXPECT_GE(run.status, 2);
   EXPECT_LE(run.status, 160);
   EXPECT_EQ(run.err, "Runtime error " + std::to_string(run.status) + "\n");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.TMP"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.gsr"}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class GlyphomakePlayTest : public PlayerTest {
 };
 
 void Type(const std::string& text) {
-  for (char c : text) ScriptCode(static_cast<uint8_t>(c));
+  for (char c : text) ScriptCodeAsCharacter(static_cast<uint8_t>(c));
 }
 
 struct Typed {
@@ -47,22 +47,22 @@ TEST_F(GlyphomakePlayTest, TheEditorWritesTheSameBytesWithTheSameSeed) {
   }
   ASSERT_EQ(typed.size(), 8u);
   Type("MIXED");
-  ScriptCode(KeyEnter);
+  ScriptCodeAsCharacter(KeyEnter);
   Type("Tester");
-  ScriptCode(KeyF10);
+  ScriptCodeAsCharacter(KeyF10);
   for (const Typed& t : typed) {
-    ScriptCode('A');
+    ScriptCodeAsCharacter('A');
     Type(t.row1);
     if (!t.row2.empty()) {
-      ScriptCode(KeyEnter);  // on to the second row
+      ScriptCodeAsCharacter(KeyEnter);  // on to the second row
       Type(t.row2);
     }
-    ScriptCode(KeyF10);
+    ScriptCodeAsCharacter(KeyF10);
     Type(t.description);
-    ScriptCode(KeyF10);
-    ScriptCode('S');
+    ScriptCodeAsCharacter(KeyF10);
+    ScriptCodeAsCharacter('S');
   }
-  ScriptCode('Q');
+  ScriptCodeAsCharacter('Q');
   UseFixedEncipherSeed(kSeed);
   RunEditor();
   EXPECT_EQ(HeadlessPendingEvents(), 0);
@@ -88,7 +88,7 @@ void PlayEveryGlyphogramToTheEnd(const std::string& base, const std::string& cre
       codes.push_back(KeyRight);
     }
     codes.push_back(KeyEsc);
-    ScriptCodes(codes);
+    ScriptCodesAsCharacters(codes);
     ASSERT_FALSE(RunsOutOfScript([n] { SolvePuzzle(static_cast<uint8_t>(n)); })) << n;
 
     EXPECT_EQ(currentRecord.description, stored.description) << n;

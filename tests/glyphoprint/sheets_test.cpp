@@ -3,6 +3,8 @@
 // pages), the boxes on the rendered pages where the layout puts them, inked symbols and empty
 // letter boxes, a saved position's letters, and the paper sizes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,6 +45,24 @@ class SheetsTest : public ::testing::Test {
  private:
   ScopedTempDir dir_;
 };
+
+// glyphoprint only reads: a write-protected puzzle file, read by a user who may not write it,
+// is printed all the same.
+TEST_F(SheetsTest, AWriteProtectedPuzzleFileIsRead) {
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(chmod("BOOK.glp", 0444), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(seteuid(65534), 0);  // so that the permissions apply
+  }
+  PuzzleBook book;
+  std::string problem;
+  const bool read = ReadPuzzleBook("BOOK.glp", "", book, problem);
+  if (getuid() == 0) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+  EXPECT_TRUE(read) << problem;
+  EXPECT_EQ(book.creator, "Jo March");
+}
 
 // The darkest pixel within a pixel of the point (x, y), in points.
 int DarkestNear(const GreyPage& page, double x, double y) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/decoder_print.h"
+
 namespace {
 
 // One expected item, written compactly: a key (ch, scan) or a mouse report.
@@ -27,29 +29,18 @@ Item Mouse(MouseReportKind kind, int button, int column, int row) {
   return Item{true, 0, 0, kind, button, column, row};
 }
 
-std::string Describe(const DecodedInput& in) {
-  if (!in.isMouse) return "key " + std::to_string(in.key.ch) + "/" + std::to_string(in.key.scan);
-  return "mouse kind " + std::to_string(static_cast<int>(in.mouse.kind)) + " button " +
-         std::to_string(in.mouse.button) + " at " + std::to_string(in.mouse.column) + "," +
-         std::to_string(in.mouse.row);
+DecodedInput AsDecoded(const Item& it) {
+  if (!it.isMouse) {
+    return DecodedInput{
+        false, PcKey{static_cast<uint8_t>(it.ch), static_cast<uint8_t>(it.scan)}, {}};
+  }
+  return DecodedInput{true, {}, MouseReport{it.kind, it.button, it.column, it.row}};
 }
 
-std::string Describe(const Item& it) {
-  DecodedInput in{it.isMouse, PcKey{static_cast<uint8_t>(it.ch), static_cast<uint8_t>(it.scan)},
-                  MouseReport{it.kind, it.button, it.column, it.row}};
-  return Describe(in);
-}
-
-std::string DescribeAll(const std::vector<DecodedInput>& got) {
-  std::string s;
-  for (const DecodedInput& in : got) s += Describe(in) + "; ";
-  return s;
-}
-
-std::string DescribeAll(const std::vector<Item>& want) {
-  std::string s;
-  for (const Item& it : want) s += Describe(it) + "; ";
-  return s;
+std::vector<DecodedInput> AsDecoded(const std::vector<Item>& want) {
+  std::vector<DecodedInput> all;
+  for (const Item& it : want) all.push_back(AsDecoded(it));
+  return all;
 }
 
 void Feed(InputDecoder& d, const std::string& bytes, int64_t nowMs) {
@@ -204,7 +195,7 @@ const std::vector<DecodeCase> kJunkCases = {
 
 void ExpectDecoded(const std::vector<DecodedInput>& got, const std::vector<Item>& want,
                    const std::string& name) {
-  EXPECT_EQ(DescribeAll(got), DescribeAll(want)) << name;
+  EXPECT_EQ(got, AsDecoded(want)) << name;
 }
 
 TEST(InputDecode, Table) {

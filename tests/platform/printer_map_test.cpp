@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "screen/pick_list.h"
+#include "screen/printer_status.h"
 
 namespace {
 

@@ -53,14 +53,14 @@ TEST_F(RecordFileErrorTest, RealFailuresGiveTheirNumbers) {
          ReadRecord(file, got);
        },
        kErrDiskRead},
-      {"full disk",
+      {"a device (a full disk's, refused before any write)",
        [] {
          RecordFile file;
          AssignRecordFile(file, "/dev/full", kSize);
          OpenRecordFile(file);
          WriteRecord(file, Bytes(kSize, 1));
        },
-       kErrDiskWrite},
+       kErrAccessDenied},
       {"file not open",
        [] {
          RecordFile file;

@@ -1,8 +1,14 @@
-// The safe record write: the file is replaced by a whole new copy, with its permissions; a
-// symbolic link stays a link to the new file; a file with several names, a file in a directory
-// that may not be written and another user's file in a sticky directory are written in place.
+// The safe record write: the record goes into the file itself (through the journal where one
+// can be made), so every kind of file keeps its inode, permissions and names, a symbolic link
+// stays a link, and nothing hidden is left behind. Targets that are not regular files are
+// refused with error 5 by every write path, reached directly or through a link, and left as they
+// were.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,23 +36,22 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     const char* what;
     std::function<void()> setUp;  // makes "F" (8 bytes of 'a'), and what else the case needs
     const char* openAs;
-    bool replaced;  // a new file takes the old one's place (else the old one is written)
     std::function<void()> check;
   };
   std::vector<Case> cases = {
-      {"a plain file", [] {}, "F", true,
+      {"a plain file", [] {}, "F",
        [] {
          struct stat info {};
          ASSERT_EQ(stat("F", &info), 0);
          EXPECT_EQ(info.st_mode & 07777, 0640u);
        }},
-      {"a symbolic link", [] { ASSERT_EQ(symlink("F", "L"), 0); }, "L", true,
+      {"a symbolic link", [] { ASSERT_EQ(symlink("F", "L"), 0); }, "L",
        [] {
          struct stat info {};
          ASSERT_EQ(lstat("L", &info), 0);
          EXPECT_TRUE(S_ISLNK(info.st_mode));
        }},
-      {"a file with two names", [] { ASSERT_EQ(link("F", "H"), 0); }, "F", false,
+      {"a file with two names", [] { ASSERT_EQ(link("F", "H"), 0); }, "F",
        [] { EXPECT_EQ(ReadBytes("H"), ReadBytes("F")); }},
       {"a file in a directory that may not be written",
        [] {
@@ -54,7 +59,7 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
          chmod(".", 0555);
          BecomeUnprivileged();
        },
-       "F", false, [] {}},
+       "F", [] {}},
   };
   // Only root can hand a file to another user.
   if (geteuid() == 0) {
@@ -65,7 +70,7 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
                        chmod(".", 01777);
                        BecomeUnprivileged();
                      },
-                     "F", false, [] {}});
+                     "F", [] {}});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,6 +89,7 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     OpenRecordFile(file);
     SeekRecord(file, 1);
     const Bytes record(kSize, 'b');
+    ClearFileFaults();
     EXPECT_EQ(RunErrorOf([&] { WriteRecordSafely(file, record); }), 0);
     // The file goes on from the new record, on the new file.
     EXPECT_EQ(RecordCount(file), 2);
@@ -92,9 +98,67 @@ TEST_F(SafeWriteTest, EachKindOfFileGetsItsRecordAndKeepsItsNames) {
     Bytes want(2 * kSize, 'a');
     std::fill(want.begin() + kSize, want.end(), 'b');
     EXPECT_EQ(ReadBytes("F"), want);
-    EXPECT_EQ(InodeOf("F") != before, c.replaced);
+    EXPECT_EQ(InodeOf("F"), before);
     c.check();
     for (const std::string& name : DirectoryNames()) EXPECT_NE(name.front(), '.') << name;
+  }
+}
+
+// Each kind of file that is not a regular one, directly and through a symbolic link: opening
+// it for the player or the editor, and rebuilding over it, end with error 5 and leave it (and
+// the directory) as it was.
+TEST_F(SafeWriteTest, TargetsThatAreNotRegularFilesAreRefused) {
+  struct Kind {
+    const char* what;
+    std::function<bool()> make;  // makes "T"; false when this system cannot
+  };
+  const std::vector<Kind> kinds = {
+      {"a directory", [] { return mkdir("T", 0755) == 0; }},
+      {"a FIFO", [] { return mkfifo("T", 0644) == 0; }},
+      {"a character device", [] { return mknod("T", S_IFCHR | 0644, makedev(1, 5)) == 0; }},
+      {"a socket",
+       [] {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "T");
+         const bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return made;
+       }},
+      {"a character device elsewhere", [] { return symlink("/dev/zero", "T") == 0; }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << kind.what << (throughLink ? " through a link" : ""));
+      for (const std::string& name : DirectoryNames()) std::filesystem::remove_all(name);
+      if (!kind.make()) continue;  // mknod needs a privilege a container may not give
+      const char* name = "T";
+      if (throughLink) {
+        ASSERT_EQ(symlink("T", "L"), 0);
+        name = "L";
+      }
+      const std::vector<std::string> before = DirectoryNames();
+      struct stat was {};
+      ASSERT_EQ(lstat("T", &was), 0);
+      RecordFile file;
+      AssignRecordFile(file, name, kSize);
+      EXPECT_EQ(RunErrorOf([&] { OpenRecordFile(file); }), 5) << "open";
+      EXPECT_EQ(RunErrorOf([&] { CreateRecordFile(file); }), 5) << "create";
+      RecordFile rebuilt;
+      EXPECT_EQ(RunErrorOf([&] {
+                  BeginReplaceFile(rebuilt, name, "T.TMP", kSize);
+                  CloseRecordFile(rebuilt);
+                }),
+                5)
+          << "rebuild";
+      if (rebuilt.fd >= 0) close(rebuilt.fd);
+      EXPECT_EQ(DirectoryNames(), before);
+      struct stat now {};
+      ASSERT_EQ(lstat("T", &now), 0);
+      EXPECT_EQ(now.st_ino, was.st_ino);
+      EXPECT_EQ(now.st_mode, was.st_mode);
+    }
   }
 }
 

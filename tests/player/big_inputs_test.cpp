@@ -127,7 +127,7 @@ TEST_F(BigInputTest, OddFileNamesAreChosenOpenedAndSaved) {
     HeadlessScriptKey(PcKey{13, 28});
     HeadlessScriptChar(' ');
     HeadlessScriptKey(PcKey{13, 28});
-    ScriptCodes({'l', KeyF9, KeyEsc, KeyEsc});
+    ScriptCodesAsCharacters({'l', KeyF9, KeyEsc, KeyEsc});
     ASSERT_FALSE(RunsOutOfScript([] { PlayGlyphograms(); }));
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{base + ".GLP"});
     const PuzzleRecord saved = DecodeRecord(ReadBytes(base + ".GLP"), 1);

@@ -96,7 +96,7 @@ TEST_F(BoardDrawTest, CellsShowLettersSymbolsAndBlanks) {
     EXPECT_EQ(HeadlessCharAt(x, 5), cell.ch) << cell.c;
     EXPECT_EQ(HeadlessAttrAt(x, 5), cell.attr) << cell.c;
   }
-  EXPECT_EQ(Text(36, 3, 7), "Colours");  // (80 - 7) div 2
+  EXPECT_EQ(CellText(36, 3, 7), "Colours");  // (80 - 7) div 2
   EXPECT_EQ(HeadlessAttrAt(36, 3), kFullFilledAttr);
 }
 
@@ -132,12 +132,12 @@ TEST_F(BoardDrawTest, KeyBoxesStandTenToALineAndJoin) {
     DrawKeyList();
     for (const Box& b : c.boxes) {
       const std::string top = b.k <= 10 ? "\xC9\xCD\xD1\xCD\xBB" : "\xCC\xCD\xD8\xCD\xB9";
-      EXPECT_EQ(Text(b.left, b.top, 5), top) << c.n << " box " << b.k;
+      EXPECT_EQ(CellText(b.left, b.top, 5), top) << c.n << " box " << b.k;
       EXPECT_EQ(HeadlessCharAt(b.left, b.top + 1), 186) << c.n << " box " << b.k;
       EXPECT_EQ(HeadlessCharAt(b.left + 2, b.top + 1), 179) << c.n << " box " << b.k;
       // A box with one below it has that box's top line as its bottom line.
       const std::string bottom = b.k + 10 <= c.n ? "\xCC\xCD\xD8\xCD\xB9" : "\xC8\xCD\xCF\xCD\xBC";
-      EXPECT_EQ(Text(b.left, b.top + 2, 5), bottom) << c.n << " box " << b.k;
+      EXPECT_EQ(CellText(b.left, b.top + 2, 5), bottom) << c.n << " box " << b.k;
       // The entry sits in the box's gaps: its symbol, then the empty letter place.
       const KeyEntry& e = currentRecord.keys[b.k - 1];
       EXPECT_EQ(e.x, b.left + 1);
@@ -191,14 +191,14 @@ TEST_F(BoardDrawTest, WholeScreenPlacesTitleDescriptionAndInstructions) {
   creatorName = "Ada Lovelace";
   DrawWhole(MakeGlyphogram({"LOOK BEFORE YOU LEAP"}, std::string(50, 'D')));
   const std::string title = " This GLYPHOGRAM was created by Ada Lovelace ";
-  EXPECT_EQ(Text(1 + 1 + (79 - static_cast<int>(title.size())) / 2, 1, title.size()), title);
+  EXPECT_EQ(CellText(1 + 1 + (79 - static_cast<int>(title.size())) / 2, 1, title.size()), title);
   EXPECT_EQ(HeadlessCharAt(1, 24), 200);
   EXPECT_EQ(HeadlessCharAt(80, 24), 188);
   EXPECT_EQ(HeadlessCharAt(2, 2), 178);  // shaded inside
-  EXPECT_EQ(Text(15, 3, 50), std::string(50, 'D'));
+  EXPECT_EQ(CellText(15, 3, 50), std::string(50, 'D'));
   EXPECT_EQ(HeadlessCharAt(14, 3), 178);
-  EXPECT_EQ(Text(17, 14, 45), "Solve the Glyphograms by matching the symbols");
-  EXPECT_EQ(Text(17, 15, 43), "with letters of the alphabet or ' ? . and -");
+  EXPECT_EQ(CellText(17, 14, 45), "Solve the Glyphograms by matching the symbols");
+  EXPECT_EQ(CellText(17, 15, 43), "with letters of the alphabet or ' ? . and -");
   EXPECT_EQ(HeadlessAttrAt(17, 14), 0x1F);
   EXPECT_EQ(HeadlessAttrAt(59, 15), 0x1F);
   EXPECT_EQ(HeadlessCharAt(60, 15), 178);
@@ -231,7 +231,7 @@ TEST_F(BoardDrawTest, LongCreatorIsCutInThePanelAndKeepsTheTitleFrameWhole) {
         << c.name.size();
 
     ShowFileInfo(1);
-    EXPECT_EQ(Text(20, 11, 40), c.panelLine) << c.name.size();
+    EXPECT_EQ(CellText(20, 11, 40), c.panelLine) << c.name.size();
     EXPECT_EQ(HeadlessCharAt(62, 11), 186) << c.name.size();  // the panel's frame is whole
   }
 }
@@ -241,11 +241,11 @@ TEST_F(BoardDrawTest, FileInfoPanelNamesCreatorAndCount) {
   ShowFileInfo(1);
   EXPECT_EQ(HeadlessCharAt(18, 8), 201);
   EXPECT_EQ(HeadlessCharAt(62, 14), 188);
-  EXPECT_EQ(Text(20, 9, 40), "    This GLYPHO file was created by     ");
-  EXPECT_EQ(Text(25, 13, 29), "and contains 1 Glyphogram(s).");
+  EXPECT_EQ(CellText(20, 9, 40), "    This GLYPHO file was created by     ");
+  EXPECT_EQ(CellText(25, 13, 29), "and contains 1 Glyphogram(s).");
   EXPECT_EQ(HeadlessAttrAt(30, 12), kGreyAttr);
   ShowFileInfo(1234);
-  EXPECT_EQ(Text(25, 13, 32), "and contains 1234 Glyphogram(s).");
+  EXPECT_EQ(CellText(25, 13, 32), "and contains 1234 Glyphogram(s).");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class PlayChooseTest : public PlayerTest {
     return RunsOutOfScript([] { PlayGlyphograms(); });
   }
   // Row `row` of the list box (width 50: columns 14-66, entries from column 16, row 6).
-  static std::string ListRow(int row) { return Text(16, 5 + row, 49); }
+  static std::string ListRow(int row) { return CellText(16, 5 + row, 49); }
 };
 
 TEST_F(PlayChooseTest, NothingToPlayIsSaidAndNothingIsOpened) {
@@ -39,7 +39,7 @@ TEST_F(PlayChooseTest, NothingToPlayIsSaidAndNothingIsOpened) {
     for (const std::string& f : c.files) WriteBytes(f, FixtureBytes("REFERENCE.GLP"));
     StartHeadlessScreen();
     ASSERT_TRUE(Play()) << c.name;  // the message waits for a key
-    EXPECT_EQ(Text(29, 3, 24), "Choose a Glyphogram file") << c.name;
+    EXPECT_EQ(CellText(29, 3, 24), "Choose a Glyphogram file") << c.name;
     EXPECT_NE(HeadlessRowText(6).find(c.message), std::string::npos) << c.name;
     EXPECT_EQ(HeadlessAttrAt(40, 6), 0x4E) << c.name;
 
@@ -74,8 +74,8 @@ TEST_F(PlayChooseTest, PanelShowsCreatorAndCountThenTheList) {
     WriteBytes("small.glp", file);
     HeadlessScriptChar(KeyEnter);  // the only file
     ASSERT_TRUE(Play());
-    EXPECT_EQ(Text(25, 13, c.countLine.size()), c.countLine);
-    EXPECT_EQ(Text(20, 11, 40), CentreInWidth("Ada Lovelace", 40, ' '));
+    EXPECT_EQ(CellText(25, 13, c.countLine.size()), c.countLine);
+    EXPECT_EQ(CellText(20, 11, 40), CentreInWidth("Ada Lovelace", 40, ' '));
     EXPECT_NE(HeadlessRowText(1).find(" G L Y P H O  - Version 1.1 "), std::string::npos);
     EXPECT_EQ(HeadlessCharAt(1, 23), 200);  // the frame ends on row 23, the foot lines below
 
@@ -86,7 +86,7 @@ TEST_F(PlayChooseTest, PanelShowsCreatorAndCountThenTheList) {
     ASSERT_TRUE(Play());
     EXPECT_NE(HeadlessRowText(1).find(" This GLYPHOGRAM was created by Ada Lovelace "),
               std::string::npos);
-    EXPECT_EQ(Text(32, 3, 19), "Choose a Glyphogram");
+    EXPECT_EQ(CellText(32, 3, 19), "Choose a Glyphogram");
     EXPECT_NE(HeadlessRowText(5).find("Glyphograms"), std::string::npos);
     EXPECT_EQ(ListRow(1).substr(0, 7), "Proverb");
     if (c.glyphograms == 2) {
@@ -100,16 +100,16 @@ TEST_F(PlayChooseTest, PanelShowsCreatorAndCountThenTheList) {
 
 TEST_F(PlayChooseTest, SolvingReturnsToTheListAndEscClosesTheFile) {
   CopyReference();
-  ScriptCodes({KeyEnter, 'x', KeyDown, KeyEnter});  // file, panel, Glyphogram 2
-  ScriptCodes({KeyRight, KeyEsc});                  // leave it unsaved
-  ScriptCodes({KeyEnter});                          // Glyphogram 1 from the list drawn again
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyDown, KeyEnter});  // file, panel, Glyphogram 2
+  ScriptCodesAsCharacters({KeyRight, KeyEsc});                  // leave it unsaved
+  ScriptCodesAsCharacters({KeyEnter});  // Glyphogram 1 from the list drawn again
   ASSERT_TRUE(Play());
   EXPECT_EQ(currentRecord.description, "Proverb");
   EXPECT_EQ(Hilites(currentRecord), std::vector<int>{1});
 
   ResetState();
   StartHeadlessScreen();
-  ScriptCodes({KeyEnter, 'x', KeyEnter, KeyF10, KeyEsc});
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyEnter, KeyF10, KeyEsc});
   EXPECT_FALSE(Play());
   EXPECT_FALSE(RecordFileIsOpen(puzzleFile));
   EXPECT_EQ(ReadBytes("REFERENCE.GLP"), FixtureBytes("REFERENCE.GLP"));
@@ -118,12 +118,12 @@ TEST_F(PlayChooseTest, SolvingReturnsToTheListAndEscClosesTheFile) {
 TEST_F(PlayChooseTest, KeysTypedWhileLeavingAreDiscardedBeforeTheList) {
   CopyReference();
   StartHeadlessScreen(true);
-  ScriptCodes({KeyEnter, 'x', KeyEnter});
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyEnter});
   // The right button leaves the Glyphogram; an Enter typed while the click settles must not
   // choose from the list, so Esc then leaves the list and the player.
   ScriptClick(kMouseRight);
   HeadlessScriptKeyAt(100, PcKey{KeyEnter, 0});
-  ScriptCodes({KeyEsc});
+  ScriptCodesAsCharacters({KeyEsc});
   EXPECT_FALSE(Play());
   EXPECT_FALSE(RecordFileIsOpen(puzzleFile));
 }
@@ -132,13 +132,13 @@ TEST_F(PlayChooseTest, FileWithoutGlyphogramsSaysSoAndLoadsNothing) {
   Bytes file = FixtureBytes("REFERENCE.GLP");
   file.resize(kPuzzleRecordSize + 40);  // the header and a few stray bytes
   WriteBytes("EMPTY.GLP", file);
-  ScriptCodes({KeyEnter, 'x'});
+  ScriptCodesAsCharacters({KeyEnter, 'x'});
   ASSERT_TRUE(Play());
   EXPECT_NE(HeadlessRowText(6).find("This file holds no Glyphograms."), std::string::npos);
   EXPECT_EQ(HeadlessRowText(13).find("and contains"), std::string::npos);  // the panel is gone
   ResetState();
   StartHeadlessScreen();
-  ScriptCodes({KeyEnter, 'x', KeyEnter});
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyEnter});
   EXPECT_FALSE(Play());
   EXPECT_FALSE(RecordFileIsOpen(puzzleFile));
   EXPECT_EQ(currentRecord.description, "Ada Lovelace");  // only the header was ever read
@@ -150,13 +150,13 @@ TEST_F(PlayChooseTest, MoreThanTwoHundredGlyphogramsListTheFirstTwoHundred) {
     records.push_back(MakeGlyphogram({"ABC"}, "Glyphogram " + std::to_string(n)));
   }
   WritePuzzleFile("MANY.GLP", "Prolific", records);
-  ScriptCodes({KeyEnter});
+  ScriptCodesAsCharacters({KeyEnter});
   ASSERT_TRUE(Play());
-  EXPECT_EQ(Text(25, 13, 31), "and contains 205 Glyphogram(s).");
+  EXPECT_EQ(CellText(25, 13, 31), "and contains 205 Glyphogram(s).");
 
   ResetState();
   StartHeadlessScreen();
-  ScriptCodes({KeyEnter, 'x', KeyEnd});
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyEnd});
   ASSERT_TRUE(Play());
   EXPECT_NE(HeadlessRowText(19).find(" The first 200 of 205 Glyphograms are listed. "),
             std::string::npos);
@@ -164,7 +164,7 @@ TEST_F(PlayChooseTest, MoreThanTwoHundredGlyphogramsListTheFirstTwoHundred) {
 
   ResetState();
   StartHeadlessScreen();
-  ScriptCodes({KeyEnter, 'x', KeyEnd, KeyEnter});
+  ScriptCodesAsCharacters({KeyEnter, 'x', KeyEnd, KeyEnter});
   ASSERT_TRUE(Play());
   EXPECT_EQ(currentRecord.description, "Glyphogram 200");
   EXPECT_EQ(HeadlessRowText(3).find("Glyphogram 200"), 39u - 7u);  // centred description

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "puzzle/puzzle_test_support.h"
+#include "test_support/code_script.h"
 #include "test_support/headless_fixture.h"
 
 // A Glyphogram of the given lines (accepted characters and spaces), padded to the longest line.
@@ -84,10 +85,6 @@ inline PuzzleRecord DecodeRecord(const Bytes& file, int n) {
   return r;
 }
 
-inline std::string Text(int column, int row, int length) {
-  return HeadlessRowText(row).substr(column - 1, length);
-}
-
 // Each test in its own directory, on a fresh headless screen, with the shared state cleared.
 class PlayerTest : public PuzzleDataTest {
  protected:
@@ -97,20 +94,6 @@ class PlayerTest : public PuzzleDataTest {
   }
   bool withMouse_ = false;
 };
-
-// Scripts one key code of the solving loop's table as the keyboard sends it: extended keys
-// (F1-F10, arrows) as scan codes, the others as characters.
-inline void ScriptCode(uint8_t code) {
-  if (code >= KeyF1) {
-    HeadlessScriptExtended(static_cast<uint8_t>(code - 128));
-  } else {
-    HeadlessScriptChar(code);
-  }
-}
-
-inline void ScriptCodes(const std::vector<uint8_t>& codes) {
-  for (uint8_t c : codes) ScriptCode(c);
-}
 
 // Every cell of the screen, to compare two moments.
 struct ScreenSnapshot {

@@ -29,7 +29,7 @@ class SolveLoopTest : public PlayerTest {
   }
   // Solves Glyphogram 1 with the scripted codes; true when the loop was still waiting.
   bool Solve(const std::vector<uint8_t>& codes) {
-    ScriptCodes(codes);
+    ScriptCodesAsCharacters(codes);
     return RunsOutOfScript([] { SolvePuzzle(1); });
   }
 };
@@ -204,10 +204,11 @@ TEST_F(SolveLoopTest, KeysOutsideTheTableChangeNothing) {
   const Bytes recordBefore = EncodeRecord(currentRecord);
 
   Restart(true);
-  ScriptCode(KeyRight);
-  ScriptCodes({KeyEnter, KeyTab,  KeyBackspace, '0',    '9',     '!',     ',',    '*',
-               'a' - 1,  'z' + 1, KeyHome,      KeyEnd, KeyPgUp, KeyPgDn, KeyIns, KeyDel,
-               KeyF3,    KeyF4,   KeyF7,        KeyF8,  220,     255});
+  ScriptCodeAsCharacter(KeyRight);
+  ScriptCodesAsCharacters({KeyEnter, KeyTab,  KeyBackspace, '0',     '9',     '!',
+                           ',',      '*',     'a' - 1,      'z' + 1, KeyHome, KeyEnd,
+                           KeyPgUp,  KeyPgDn, KeyIns,       KeyDel,  KeyF3,   KeyF4,
+                           KeyF7,    KeyF8,   220,          255});
   ScriptClick(kMouseLeft);
   ASSERT_TRUE(RunsOutOfScript([] { SolvePuzzle(1); }));
   EXPECT_EQ(EncodeRecord(currentRecord), recordBefore);
@@ -234,7 +235,7 @@ TEST_F(SolveLoopTest, HelpStaysTwentySecondsOrUntilAKeyWhichItConsumes) {
   };
   for (const Case& c : cases) {
     Restart();
-    ScriptCode(KeyF1);
+    ScriptCodeAsCharacter(KeyF1);
     if (c.key.ch != 0 || c.key.scan != 0) HeadlessScriptKeyAt(1000, c.key);
     ASSERT_TRUE(RunsOutOfScript([] { SolvePuzzle(1); })) << c.name;  // still in the loop
     EXPECT_EQ(HeadlessNowMs(), c.elapsedMs) << c.name;
@@ -275,7 +276,7 @@ TEST_F(SolveLoopTest, TheRightButtonOnlyClosesTheHelpWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart(true);
-    ScriptCode(KeyF1);
+    ScriptCodeAsCharacter(KeyF1);
     for (const auto& [at, kind] : c.reports) HeadlessScriptMouseAt(at, right(kind));
     EXPECT_EQ(RunsOutOfScript([] { SolvePuzzle(1); }), !c.leaves);
     if (c.leaves) continue;
@@ -292,9 +293,9 @@ TEST_F(SolveLoopTest, EscF10AndTheRightButtonLeaveWithoutSaving) {
     StartHeadlessScreen(way == 2);
     WriteBytes("REFERENCE.GLP", reference);
     OpenPuzzleFileNamed("REFERENCE.GLP");
-    ScriptCodes({'Q', KeyRight, 'Q'});
-    if (way == 0) ScriptCode(KeyEsc);
-    if (way == 1) ScriptCode(KeyF10);
+    ScriptCodesAsCharacters({'Q', KeyRight, 'Q'});
+    if (way == 0) ScriptCodeAsCharacter(KeyEsc);
+    if (way == 1) ScriptCodeAsCharacter(KeyF10);
     if (way == 2) ScriptClick(kMouseRight);
     EXPECT_FALSE(RunsOutOfScript([] { SolvePuzzle(1); })) << way;
     ClosePuzzleFile();
@@ -307,7 +308,8 @@ TEST_F(SolveLoopTest, RecordsWithoutKeysOrWithDamagedCountsStayInside) {
   PuzzleRecord none = MakeGlyphogram({"AB"}, "No keys");
   none.keyCount = 0;
   OpenWith(none);
-  ScriptCodes({KeyRight, KeyDown, 'A', KeySpace, KeyF6, KeyF5, 'B', KeyF2, KeyF9, KeyEsc});
+  ScriptCodesAsCharacters(
+      {KeyRight, KeyDown, 'A', KeySpace, KeyF6, KeyF5, 'B', KeyF2, KeyF9, KeyEsc});
   EXPECT_FALSE(RunsOutOfScript([] { SolvePuzzle(1); }));
   EXPECT_TRUE(Hilites(currentRecord).empty());
   EXPECT_EQ(HeadlessCharAt(37, 17), 178);  // no key box was drawn
@@ -331,7 +333,7 @@ TEST_F(SolveLoopTest, RecordsWithoutKeysOrWithDamagedCountsStayInside) {
   WriteBytes("PLAY.GLP", file);
   OpenPuzzleFileNamed("PLAY.GLP");
   std::vector<uint8_t> codes = {KeyLeft, KeyF6, KeyUp, 'x', KeyF2, KeyF6, KeyF9, KeyEsc};
-  ScriptCodes(codes);
+  ScriptCodesAsCharacters(codes);
   EXPECT_FALSE(RunsOutOfScript([] { SolvePuzzle(1); }));
   EXPECT_EQ(currentRecord.keyCount, 30);
   ClosePuzzleFile();

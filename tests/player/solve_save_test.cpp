@@ -35,7 +35,7 @@ TEST_F(SolveSaveTest, TheReferencePositionLoadsWithItsLetters) {
   ASSERT_TRUE(RunsOutOfScript([] { SolvePuzzle(1); }));
   EXPECT_TRUE(BoardAgreesWithKeys(currentRecord));
   // "LOOK BEFORE YOU LEAP" on 20 columns from column 20: O and L entered.
-  EXPECT_EQ(Text(21, 5, 8), "L\xB3O\xB3O\xB3\xEA\xB3");
+  EXPECT_EQ(CellText(21, 5, 8), "L\xB3O\xB3O\xB3\xEA\xB3");
   EXPECT_EQ(HeadlessAttrAt(21, 5), kLetterCellAttr);
   EXPECT_EQ(HeadlessCharAt(16, 18), 'O');  // entry 2 at x 14, its letter at 16
   EXPECT_EQ(HeadlessAttrAt(16, 18), kFullFilledAttr);
@@ -44,7 +44,7 @@ TEST_F(SolveSaveTest, TheReferencePositionLoadsWithItsLetters) {
 
 TEST_F(SolveSaveTest, SaveRewritesOnlyItsRecordAndComesBackTheSame) {
   // Glyphogram 2: T on entry 1, the cheat on entry 3, practice mode on, then save and leave.
-  ScriptCodes({'t', KeyRight, KeyRight, KeyF6, KeyF5, KeyF9, KeyEsc});
+  ScriptCodesAsCharacters({'t', KeyRight, KeyRight, KeyF6, KeyF5, KeyF9, KeyEsc});
   ASSERT_FALSE(RunsOutOfScript([] { SolvePuzzle(2); }));
   const char third = static_cast<char>(currentRecord.keys[2].solution);
   ClosePuzzleFile();
@@ -94,7 +94,7 @@ TEST_F(SolveSaveTest, SaveRewritesOnlyItsRecordAndComesBackTheSame) {
 }
 
 TEST_F(SolveSaveTest, PlayGoesOnAfterSavingWhereItWas) {
-  ScriptCodes({KeyRight, KeyRight, 'Q', KeyF5, KeyF9, 'Z'});
+  ScriptCodesAsCharacters({KeyRight, KeyRight, 'Q', KeyF5, KeyF9, 'Z'});
   ASSERT_TRUE(RunsOutOfScript([] { SolvePuzzle(1); }));
   EXPECT_EQ(Hilites(currentRecord), std::vector<int>{3});
   EXPECT_EQ(HeadlessAttrAt(currentRecord.keys[2].x, currentRecord.keys[2].y), kHiliteAttr);

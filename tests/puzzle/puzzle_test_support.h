@@ -45,6 +45,7 @@ class PuzzleDataTest : public ScratchDirTest {
       if (file->fd >= 0) close(file->fd);
       *file = RecordFile{};
     }
+    ReleaseHeldFile();
     currentRecord = PuzzleRecord{};
     workRecord = SourceRecord{};
     creatorName.clear();

@@ -1,7 +1,8 @@
 // Every write path of the two programs with a failure injected at each of its file operations in
 // turn (a full disk and an I/O error, failing at once or after half a write): the run ends with
-// the run-time error number, and afterwards each file holds its old or its new content whole,
-// never a mix and never missing. No hidden copy of a file is left behind.
+// the run-time error number, and once the next program has opened each file (which plays back
+// a journal left by a failed record write) each file holds its old or its new content whole,
+// never a mix and never missing. No hidden file is left behind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,6 +24,23 @@ using Snapshot = std::map<std::string, FileState>;
 
 // The files a write path may touch.
 const char* const kWatched[] = {"REFERENCE.GLP", "Q.gsr", "Q.glp"};
+
+// Opens each existing watched file as the next program would, which deals with its journal.
+// Returns how many journals there were to deal with.
+int OpenAsNextProgram() {
+  int journals = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() == ".jnl") ++journals;
+  }
+  for (const char* name : kWatched) {
+    if (!Exists(name)) continue;
+    RecordFile file;
+    AssignRecordFile(file, name, 1);
+    OpenRecordFile(file);
+    CloseRecordFile(file);
+  }
+  return journals;
+}
 
 Snapshot TakeFiles() {
   Snapshot s;
@@ -51,9 +69,10 @@ void SetUpPlayer() {
   WriteBytes("REFERENCE.GLP", FixtureBytes("REFERENCE.GLP"));
   OpenPuzzleFileNamed("REFERENCE.GLP");
   LoadPuzzle(2);
-  // A change in both halves of the record, so that a torn write would show.
-  currentRecord.description = "Saved";
-  currentRecord.keys[0].entered = currentRecord.keys[0].solution;
+  // A change in both halves of the record (a board cell and a key entry), so that a torn write
+  // would show.
+  currentRecord.cells[0][0].shown = 'Q';
+  currentRecord.keys[currentRecord.keyCount - 1].entered = 'Q';
 }
 
 void SetUpSource(bool markAll) {
@@ -143,6 +162,7 @@ class WriteFaultTest : public PuzzleDataTest {
 TEST_F(WriteFaultTest, EveryFileOperationOfEveryWritePathFailsCleanly) {
   int pointsTried = 0;
   int filesDamaged = 0;
+  int journalsPlayedBack = 0;
   for (const WritePath& path : WritePaths()) {
     SCOPED_TRACE(path.name);
     ResetState();
@@ -170,6 +190,9 @@ TEST_F(WriteFaultTest, EveryFileOperationOfEveryWritePathFailsCleanly) {
         if (fault.err == ENOSPC) {
           EXPECT_EQ(code, kErrDiskWrite);
         }
+        ClearFileFaults();
+        ResetState();
+        journalsPlayedBack += OpenAsNextProgram();
         const Snapshot now = TakeFiles();
         for (const char* name : kWatched) {
           const bool whole = now.at(name) == before.at(name) || now.at(name) == after.at(name);
@@ -184,7 +207,7 @@ TEST_F(WriteFaultTest, EveryFileOperationOfEveryWritePathFailsCleanly) {
   }
   std::cout << "[ figures  ] write paths: " << WritePaths().size()
             << ", failure points tried: " << pointsTried << ", files damaged: " << filesDamaged
-            << "\n";
+            << ", journals dealt with on the next open: " << journalsPlayedBack << "\n";
   EXPECT_EQ(filesDamaged, 0);
 }
 

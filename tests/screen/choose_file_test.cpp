@@ -1,5 +1,7 @@
 // The file chooser and the file-name helpers, each test in a fresh temporary directory: which
 // names are offered, the list box, the empty case, the 200-name limit, and FileExists.
+#include "screen/choose_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
-#include "screen/pick_list.h"
+#include "screen/file_name.h"
 #include "screen/screen.h"
 #include "test_support/temp_dir.h"
 #include "widget_script.h"
@@ -33,7 +35,7 @@ struct Chosen {
 };
 
 Chosen Choose(const std::string& pattern, const std::vector<uint8_t>& codes) {
-  ScriptCodes(codes);
+  ScriptCodesAsMouseActions(codes);
   Chosen chosen{"<none>", false};
   chosen.stillRunning = RunsOutOfScript([&] { chosen.name = ChooseFile(pattern); });
   return chosen;
@@ -80,12 +82,12 @@ TEST_F(ChooseFileTest, OffersOrdinaryFilesThatReopen) {
   EXPECT_EQ(HeadlessCharAt(46, 9), 188);
   EXPECT_EQ(HeadlessRowText(5).substr(37, 5), "Files");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   chosen = Choose("*.GLP", {KeyDown, KeyEnter});
   EXPECT_FALSE(chosen.stillRunning);
   EXPECT_EQ(chosen.name, order[1]);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   EXPECT_EQ(Choose("*.glp", {KeyEsc}).name, "");
 }
 
@@ -94,7 +96,7 @@ TEST_F(ChooseFileTest, NothingToOfferSaysSoAndAnswersEmpty) {
   std::filesystem::create_directory("FOLDER.GLP");
   Touch("odd.name.glp");
   ASSERT_TRUE(FileExists("*.GLP"));
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(HeadlessRowText(row));
 
@@ -102,8 +104,8 @@ TEST_F(ChooseFileTest, NothingToOfferSaysSoAndAnswersEmpty) {
   ASSERT_TRUE(chosen.stillRunning);
   EXPECT_NE(HeadlessRowText(6).find("No file can be offered"), std::string::npos);
 
-  StartWidgetScreen();
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  StartHeadlessScreen();
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
   chosen = Choose("*.GLP", {'x'});
   EXPECT_FALSE(chosen.stillRunning);
   EXPECT_EQ(chosen.name, "");
@@ -123,7 +125,7 @@ TEST_F(ChooseFileTest, KeepsTheFirst200NamesInDirectoryOrder) {
 
   Chosen chosen = Choose("*.GLP", {KeyEnd, KeyEnter});
   EXPECT_EQ(chosen.name, order[199]);
-  StartWidgetScreen();
+  StartHeadlessScreen();
   chosen = Choose("*.GLP", {KeyEnd, KeyUp, KeyEnter});
   EXPECT_EQ(chosen.name, order[198]);
 }

@@ -17,7 +17,7 @@ TEST_F(DrawTest, PutTextStoresBytesWithAttributeAndLeavesCursor) {
   std::string text = "A";
   text += static_cast<char>(219);
   text += static_cast<char>(16);
-  PutText(5, 3, 14, 4, text);
+  PutText(5, 3, Yellow, Red, text);
   EXPECT_EQ(HeadlessCharAt(5, 3), 'A');
   EXPECT_EQ(HeadlessCharAt(6, 3), 219);
   EXPECT_EQ(HeadlessCharAt(7, 3), 16);
@@ -28,16 +28,16 @@ TEST_F(DrawTest, PutTextStoresBytesWithAttributeAndLeavesCursor) {
 }
 
 TEST_F(DrawTest, PutTextWrapsPastColumn80AndStopsAtScreenEnd) {
-  PutText(78, 2, 7, 0, "ABCDE");
+  PutText(78, 2, LightGrey, Black, "ABCDE");
   EXPECT_EQ(HeadlessRowText(2).substr(77), "ABC");
   EXPECT_EQ(HeadlessRowText(3).substr(0, 3), std::string("DE") + '\0');
 
-  PutText(79, 25, 7, 0, "XYZW");  // nothing lands past the last cell
+  PutText(79, 25, LightGrey, Black, "XYZW");  // nothing lands past the last cell
   EXPECT_EQ(HeadlessCharAt(79, 25), 'X');
   EXPECT_EQ(HeadlessCharAt(80, 25), 'Y');
   EXPECT_EQ(HeadlessCharAt(1, 1), 0);
 
-  PutText(1, 10, 7, 0, std::string(100, 'Q'));  // at most 80 characters
+  PutText(1, 10, LightGrey, Black, std::string(100, 'Q'));  // at most 80 characters
   EXPECT_EQ(HeadlessRowText(10), std::string(80, 'Q'));
   EXPECT_EQ(HeadlessCharAt(1, 11), 0);
 }
@@ -54,7 +54,7 @@ TEST_F(DrawTest, PutCentredColumns) {
   };
   for (const auto& c : cases) {
     StartHeadlessScreen();
-    PutCentred(c.left, c.right, 5, 15, 3, c.text);
+    PutCentred(c.left, c.right, 5, White, Cyan, c.text);
     std::string row = HeadlessRowText(5);
     EXPECT_EQ(row.find(c.text[0]), static_cast<size_t>(c.firstColumn - 1)) << c.text;
     EXPECT_EQ(row.substr(c.firstColumn - 1, c.text.size()), c.text);
@@ -62,7 +62,7 @@ TEST_F(DrawTest, PutCentredColumns) {
 }
 
 TEST_F(DrawTest, FillAndClearAreaCoverExactlyTheRectangle) {
-  FillArea(3, 2, 5, 4, 1, 0, 178);
+  FillArea(3, 2, 5, 4, Blue, Black, 178);
   for (int row = 1; row <= 5; ++row)
     for (int column = 1; column <= 6; ++column) {
       bool inside = column >= 3 && column <= 5 && row >= 2 && row <= 4;
@@ -70,7 +70,7 @@ TEST_F(DrawTest, FillAndClearAreaCoverExactlyTheRectangle) {
       EXPECT_EQ(HeadlessAttrAt(column, row), inside ? 1 : 0);
     }
 
-  ClearArea(70, 10, 95, 10, 0, 3);  // x2 above 80 counts as 80
+  ClearArea(70, 10, 95, 10, Black, Cyan);  // x2 above 80 counts as 80
   EXPECT_EQ(HeadlessRowText(10).substr(69), std::string(11, ' '));
   EXPECT_EQ(HeadlessAttrAt(80, 10), 0x30);
   EXPECT_EQ(HeadlessCharAt(1, 11), 0);
@@ -78,12 +78,12 @@ TEST_F(DrawTest, FillAndClearAreaCoverExactlyTheRectangle) {
 
 TEST_F(DrawTest, AreasReachingOffTheScreenAreClipped) {
   VideoCell before[kScreenRows][kScreenColumns];
-  FillArea(-5, -5, 200, 200, 7, 0, 'x');
+  FillArea(-5, -5, 200, 200, LightGrey, Black, 'x');
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(HeadlessRowText(row), std::string(80, 'x'));
   std::memcpy(before, videoMemory, sizeof before);
-  DrawFrame(-3, 30, 90, 40, 7, 0, 2);
-  DrawBox(81, 26, 100, 30, 7, 0, 1);
-  PutText(-100, -100, 7, 0, "ABC");
+  DrawFrame(-3, 30, 90, 40, LightGrey, Black, 2);
+  DrawBox(81, 26, 100, 30, LightGrey, Black, 1);
+  PutText(-100, -100, LightGrey, Black, "ABC");
   EXPECT_EQ(std::memcmp(before, videoMemory, sizeof before), 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(DrawTest, DrawFrameStyles) {
   };
   for (const auto& c : cases) {
     StartHeadlessScreen();
-    DrawFrame(10, 5, 14, 8, 15, 1, c.style);
+    DrawFrame(10, 5, 14, 8, White, Blue, c.style);
     SCOPED_TRACE(c.style);
     EXPECT_EQ(HeadlessCharAt(10, 5), c.tl);
     EXPECT_EQ(HeadlessCharAt(14, 5), c.tr);
@@ -125,15 +125,15 @@ TEST_F(DrawTest, DrawFrameStyles) {
 }
 
 TEST_F(DrawTest, DrawFrameOneRowHighShowsItsBottomRow) {
-  DrawFrame(1, 1, 4, 1, 7, 0, 1);
+  DrawFrame(1, 1, 4, 1, LightGrey, Black, 1);
   std::string expected = {static_cast<char>(192), static_cast<char>(196), static_cast<char>(196),
                           static_cast<char>(217)};
   EXPECT_EQ(HeadlessRowText(1).substr(0, 4), expected);
 }
 
 TEST_F(DrawTest, DrawBoxClearsTheInterior) {
-  FillArea(1, 1, 80, 25, 7, 0, '#');
-  DrawBox(2, 2, 6, 5, 0, 7, 1);
+  FillArea(1, 1, 80, 25, LightGrey, Black, '#');
+  DrawBox(2, 2, 6, 5, Black, LightGrey, 1);
   EXPECT_EQ(HeadlessRowText(3).substr(0, 7), "#\xB3   \xB3#");
   EXPECT_EQ(HeadlessRowText(4).substr(0, 7), "#\xB3   \xB3#");
   EXPECT_EQ(HeadlessAttrAt(4, 3), 0x70);

@@ -105,11 +105,11 @@ TEST_F(WidgetTest, EditFieldKeySequences) {
        "ab   ", 3, ' ', FieldCharacters::Quotation},
   };
   for (const FieldCase& c : cases) {
-    StartWidgetScreen();
-    ScriptCodes(c.codes);
+    StartHeadlessScreen();
+    ScriptCodesAsMouseActions(c.codes);
     std::string text = c.text;
     uint8_t lastKey = ' ';
-    SetColors(0, 3);
+    SetColors(Black, Cyan);
     EditField(text, kColumn, kRow, lastKey, c.characters);
     EXPECT_EQ(text, c.wantText) << c.name;
     EXPECT_EQ(CursorColumn(), kColumn + c.wantP - 1) << c.name;
@@ -120,10 +120,10 @@ TEST_F(WidgetTest, EditFieldKeySequences) {
 }
 
 TEST_F(WidgetTest, EditFieldDrawsTheTextInTheTextColours) {
-  ScriptCodes({'H', 'i', KeyIns, 'X', KeyEnter});
+  ScriptCodesAsMouseActions({'H', 'i', KeyIns, 'X', KeyEnter});
   std::string text = "ABCDE";
   uint8_t lastKey = ' ';
-  SetColors(0, 3);
+  SetColors(Black, Cyan);
   EditField(text, kColumn, kRow, lastKey);
   EXPECT_EQ(text, "HiXCD");
   EXPECT_EQ(HeadlessRowText(kRow).substr(kColumn - 1, 5), "HiXCD");
@@ -133,11 +133,11 @@ TEST_F(WidgetTest, EditFieldDrawsTheTextInTheTextColours) {
 }
 
 TEST_F(WidgetTest, EditFieldEnteredWithF10ReturnsAtOnce) {
-  ScriptCodes({'x', KeyEnter});
-  PutText(kColumn, kRow, 7, 0, "-----");
+  ScriptCodesAsMouseActions({'x', KeyEnter});
+  PutText(kColumn, kRow, LightGrey, Black, "-----");
   std::string text = "ABCDE";
   uint8_t lastKey = KeyF10;
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   EditField(text, kColumn, kRow, lastKey);
   EXPECT_EQ(text, "ABCDE");
   EXPECT_EQ(lastKey, KeyF10);
@@ -147,15 +147,15 @@ TEST_F(WidgetTest, EditFieldEnteredWithF10ReturnsAtOnce) {
 }
 
 TEST_F(WidgetTest, InsertModeShowsTheFullBlockCursor) {
-  ScriptCodes({KeyIns});
+  ScriptCodesAsMouseActions({KeyIns});
   std::string text = "ABCDE";
   uint8_t lastKey = ' ';
   EXPECT_TRUE(RunsOutOfScript([&] { EditField(text, kColumn, kRow, lastKey); }));
   EXPECT_EQ(videoCursorShape, CursorShape::Block);
 
   // Off again, and every new call starts in overwrite mode.
-  StartWidgetScreen();
-  ScriptCodes({KeyIns, KeyIns, 'x', KeyEnter, 'y', KeyEnter});
+  StartHeadlessScreen();
+  ScriptCodesAsMouseActions({KeyIns, KeyIns, 'x', KeyEnter, 'y', KeyEnter});
   text = "ABCDE";
   EditField(text, kColumn, kRow, lastKey);
   EditField(text, kColumn, kRow, lastKey);
@@ -163,7 +163,7 @@ TEST_F(WidgetTest, InsertModeShowsTheFullBlockCursor) {
 }
 
 TEST_F(WidgetMouseTest, EditFieldIgnoresTheMouse) {
-  ScriptCodes({MouseLeftButton, MouseRightButton, MouseUp, MouseDown, 'a', KeyEnter});
+  ScriptCodesAsMouseActions({MouseLeftButton, MouseRightButton, MouseUp, MouseDown, 'a', KeyEnter});
   std::string text = "     ";
   uint8_t lastKey = ' ';
   EditField(text, kColumn, kRow, lastKey);

@@ -1,11 +1,12 @@
 // Titled frames, framed windows and titled screens: frame characters, title placement, the
 // text window and colours they leave.
+#include "screen/framed_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 #include "widget_script.h"
 
@@ -14,8 +15,9 @@ namespace {
 using FramedWindowTest = WidgetTest;
 
 TEST_F(FramedWindowTest, FramedWindowLeavesItsInteriorAsTextWindow) {
-  FillArea(1, 1, 80, 25, 2, 5, '.');
-  FramedWindow(10, 4, 20, 8, "Hi", 16 * 7 + 0, 16 * 3 + 0, singleFrame);
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
+  FramedWindow(10, 4, 20, 8, "Hi", ColourAttr(Black, LightGrey), ColourAttr(Black, Cyan),
+               singleFrame);
   EXPECT_EQ(HeadlessRowText(4).substr(9, 11), "\xDA\xC4\xC4\xC4\xC4Hi\xC4\xC4\xC4\xBF");
   EXPECT_EQ(HeadlessRowText(6).substr(9, 11), "\xB3         \xB3");
   EXPECT_EQ(HeadlessRowText(8).substr(9, 11), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
@@ -39,8 +41,8 @@ TEST_F(FramedWindowTest, TitledScreen) {
   };
   const std::vector<Case> cases = {{1, 1, 23}, {1, 2, 23}, {0, 2, 24}, {2, 1, 24}};
   for (const Case& c : cases) {
-    StartWidgetScreen();
-    FillArea(1, 1, 80, 25, 2, 5, '.');
+    StartHeadlessScreen();
+    FillArea(1, 1, 80, 25, Green, Magenta, '.');
     TitledScreen(" Title ", c.bottomMode, c.shade);
     EXPECT_EQ(HeadlessCharAt(1, 1), 201);
     EXPECT_EQ(HeadlessCharAt(80, 1), 187);
@@ -62,7 +64,7 @@ TEST_F(FramedWindowTest, TitledScreen) {
 }
 
 TEST_F(FramedWindowTest, DoubleFrameSetAndLongTitleCut) {
-  DrawTitledFrame(1, 1, 6, 3, "ABCDEFGH", 16 * 1 + 15, doubleFrame);
+  DrawTitledFrame(1, 1, 6, 3, "ABCDEFGH", ColourAttr(White, Blue), doubleFrame);
   EXPECT_EQ(HeadlessRowText(1).substr(0, 7), std::string("\xC9") + "ABCD\xBB" + '\0');
   EXPECT_EQ(HeadlessRowText(2).substr(0, 6), std::string("\xBA\0\0\0\0\xBA", 6));
   EXPECT_EQ(HeadlessRowText(3).substr(0, 6), "\xC8\xCD\xCD\xCD\xCD\xBC");

@@ -33,7 +33,7 @@ struct PickRun {
 
 PickRun RunPick(std::vector<PickItem>& items, const std::vector<uint8_t>& codes, uint8_t width = 10,
                 const std::string& title = "Files") {
-  ScriptCodes(codes);
+  ScriptCodesAsMouseActions(codes);
   PickRun run{-1};
   const int count = static_cast<int>(items.size()) - 1;
   RunsOutOfScript(
@@ -41,13 +41,9 @@ PickRun RunPick(std::vector<PickItem>& items, const std::vector<uint8_t>& codes,
   return run;
 }
 
-std::string Cells(int column, int row, int length) {
-  return HeadlessRowText(row).substr(column - 1, length);
-}
-
 // Number of the entry shown on a list row of a width-10 list ("Entry NN" from column 36).
 int EntryOnRow(int row) {
-  return std::stoi(Cells(42, row, 2));
+  return std::stoi(CellText(42, row, 2));
 }
 
 // The list row drawn highlighted, or 0.
@@ -59,7 +55,7 @@ int HighlightedRow(int rows) {
 }
 
 void FillScreen() {
-  FillArea(1, 1, 80, 25, 2, 5, '.');
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
 }
 
 using PickListTest = WidgetTest;
@@ -76,8 +72,8 @@ TEST_F(PickListTest, HelpBoxAndListBoxGeometry) {
   EXPECT_EQ(HeadlessCharAt(2, 25), 192);
   EXPECT_EQ(HeadlessCharAt(79, 25), 217);
   EXPECT_EQ(HeadlessAttrAt(2, 22), 16 * 1 + 14);
-  EXPECT_EQ(Cells(13, 23, 55), " Use Arrow keys, End, Home, PgUp or PgDn keys to move. ");
-  EXPECT_EQ(Cells(13, 24, 58), " Use ENTER key to select or ESC to exit without choosing. ");
+  EXPECT_EQ(CellText(13, 23, 55), " Use Arrow keys, End, Home, PgUp or PgDn keys to move. ");
+  EXPECT_EQ(CellText(13, 24, 58), " Use ENTER key to select or ESC to exit without choosing. ");
   EXPECT_EQ(HeadlessAttrAt(3, 23), 16 * 3);
   EXPECT_EQ(HeadlessAttrAt(13, 23), 16 * 3);
   EXPECT_EQ(HeadlessCharAt(1, 23), '.');
@@ -91,17 +87,17 @@ TEST_F(PickListTest, HelpBoxAndListBoxGeometry) {
   EXPECT_EQ(HeadlessCharAt(34, 12), '.');
   EXPECT_EQ(HeadlessCharAt(33, 6), '.');
   EXPECT_EQ(HeadlessCharAt(47, 6), '.');
-  EXPECT_EQ(Cells(35, 6, 11), " Entry 01  ");
+  EXPECT_EQ(CellText(35, 6, 11), " Entry 01  ");
   EXPECT_EQ(HeadlessAttrAt(35, 6), kListAttr);
   EXPECT_EQ(HeadlessAttrAt(36, 6), kHighlight);
   EXPECT_EQ(HeadlessAttrAt(44, 6), kHighlight);  // padded to width - 1
   EXPECT_EQ(HeadlessAttrAt(45, 6), kListAttr);
   EXPECT_EQ(HeadlessAttrAt(36, 7), kListAttr);
-  EXPECT_EQ(Cells(35, 10, 11), " Entry 05  ");
+  EXPECT_EQ(CellText(35, 10, 11), " Entry 05  ");
   EXPECT_EQ(videoCursorShape, CursorShape::Hidden);
 
   // Width 50: columns 14-66.
-  StartWidgetScreen();
+  StartHeadlessScreen();
   RunPick(items, {}, 50);
   EXPECT_EQ(HeadlessCharAt(14, 5), 201);
   EXPECT_EQ(HeadlessCharAt(66, 5), 187);
@@ -124,10 +120,10 @@ TEST_F(PickListTest, TitleCentredAndCut) {
       {"A much longer title", 35, "A much long"},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     std::vector<PickItem> items = Entries(3);
     RunPick(items, {}, 10, c.title);
-    EXPECT_EQ(Cells(c.column, 5, static_cast<int>(c.shown.size())), c.shown) << c.title;
+    EXPECT_EQ(CellText(c.column, 5, static_cast<int>(c.shown.size())), c.shown) << c.title;
     EXPECT_EQ(HeadlessCharAt(c.column - 1, 5), c.column == 35 ? 201 : 205) << c.title;
     EXPECT_EQ(HeadlessAttrAt(c.column, 5), 16 * 3) << c.title;
     EXPECT_EQ(HeadlessCharAt(46, 5), 187) << c.title;  // the corner stays
@@ -144,7 +140,7 @@ struct ScrollCase {
 void CheckScroll(int count, const std::vector<ScrollCase>& cases) {
   const int visible = std::min(count, 11);
   for (const ScrollCase& c : cases) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     std::vector<PickItem> items = Entries(count);
     ASSERT_EQ(RunPick(items, c.codes).result, -1);
     std::string name;
@@ -209,8 +205,8 @@ TEST_F(PickListMouseTest, Answers) {
       {{KeyPgDn, KeyEsc}, 0}, {{KeyDown, MouseLeftButton}, 2},   {{KeyDown, MouseRightButton}, 0},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen(true);
-    SetCursorShape('F');
+    StartHeadlessScreen(true);
+    SetCursorShape(CursorShape::Block);
     std::vector<PickItem> items = Entries(30);
     EXPECT_EQ(RunPick(items, c.codes).result, c.result);
     EXPECT_EQ(videoCursorShape, CursorShape::Underline);
@@ -235,14 +231,14 @@ TEST_F(PickListTest, LongTextCutAtTheListEdge) {
   std::vector<PickItem> items = Entries(2);
   items[2].text = std::string(60, 'W');
   RunPick(items, {});
-  EXPECT_EQ(Cells(36, 7, 10), std::string(10, 'W'));
+  EXPECT_EQ(CellText(36, 7, 10), std::string(10, 'W'));
   EXPECT_EQ(HeadlessCharAt(46, 7), 186);
   EXPECT_EQ(HeadlessCharAt(47, 7), 0);
 }
 
 TEST_F(PickListMouseTest, EmptyListAnswersZeroAndKeepsTheScreen) {
   for (uint8_t way : {KeyEnter, KeyEsc, MouseLeftButton, MouseRightButton}) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     FillScreen();
     std::vector<PickItem> items(1);
     EXPECT_EQ(RunPick(items, {KeyDown, KeyEnd, KeyPgDn, way}).result, 0) << int(way);
@@ -253,7 +249,7 @@ TEST_F(PickListMouseTest, EmptyListAnswersZeroAndKeepsTheScreen) {
     EXPECT_EQ(textWindow.y2, 25);
   }
   // Other keys leave it waiting.
-  StartWidgetScreen();
+  StartHeadlessScreen();
   std::vector<PickItem> items(1);
   EXPECT_EQ(RunPick(items, {KeyDown, KeyHome, 'a'}).result, -1);
 }

@@ -24,15 +24,15 @@ PopupMenuSpec MainMenu(const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) spec.items[i] = items[i];
   spec.itemCount = static_cast<int16_t>(items.size());
   spec.itemsPerRow = 1;
-  spec.prefixStyle = 3;
+  spec.prefixStyle = MenuPrefix::FunctionKeys;
   spec.boxLeft = 0;
   spec.boxTop = 10;
   spec.frameStyle = 7;
-  spec.headingColour = 15;
-  spec.highlightBackground = 4;
-  spec.itemColour = 0;
-  spec.menuBackground = 3;
-  spec.frameColour = 1;
+  spec.headingColour = White;
+  spec.highlightBackground = Red;
+  spec.itemColour = Black;
+  spec.menuBackground = Cyan;
+  spec.frameColour = Blue;
   spec.margin = 3;
   spec.escapeAllowed = false;
   return spec;
@@ -50,11 +50,7 @@ std::vector<std::string> Numbered(int count) {
 
 // Fills the screen with a pattern that no menu draws.
 void FillScreen() {
-  FillArea(1, 1, 80, 25, 2, 5, '.');
-}
-
-std::string Cells(int column, int row, int length) {
-  return HeadlessRowText(row).substr(column - 1, length);
+  FillArea(1, 1, 80, 25, Green, Magenta, '.');
 }
 
 // The row of the marked item between rows from and to in the marker column, or 0.
@@ -67,15 +63,17 @@ int MarkedRow(int column, int from, int to) {
 
 struct RunResult {
   int16_t choice;
-  int16_t outcome;
+  int16_t outcome;  // 0 chosen, 1 left (MenuOutcome); -1 while still running
   bool stillRunning;
 };
 
 RunResult RunMenu(const PopupMenuSpec& spec, int16_t start, const std::vector<uint8_t>& codes,
                   bool restoreScreen = false) {
-  ScriptCodes(codes);
+  ScriptCodesAsMouseActions(codes);
   RunResult r{start, -1, false};
-  r.stillRunning = RunsOutOfScript([&] { RunPopupMenu(spec, restoreScreen, r.choice, r.outcome); });
+  MenuOutcome outcome = MenuOutcome::Chosen;
+  r.stillRunning = RunsOutOfScript([&] { RunPopupMenu(spec, restoreScreen, r.choice, outcome); });
+  if (!r.stillRunning) r.outcome = static_cast<int16_t>(outcome);
   return r;
 }
 
@@ -111,17 +109,17 @@ TEST_F(PopupMenuTest, FourItemMainMenuGeometry) {
   EXPECT_EQ(HeadlessCharAt(23, 21), '.');
 
   // Headings centred on rows 11 and 12 in white; row 13 blank.
-  EXPECT_EQ(Cells(25, 11, 30), "         G L Y P H O          ");
-  EXPECT_EQ(Cells(25, 12, 30), "         Version 1.0          ");
+  EXPECT_EQ(CellText(25, 11, 30), "         G L Y P H O          ");
+  EXPECT_EQ(CellText(25, 12, 30), "         Version 1.0          ");
   EXPECT_EQ(HeadlessAttrAt(34, 11), 16 * 3 + 15);
-  EXPECT_EQ(Cells(25, 13, 30), std::string(30, ' '));
+  EXPECT_EQ(CellText(25, 13, 30), std::string(30, ' '));
 
   // Items on rows 14-17 from column 29, padded to 21 columns; markers in column 28.
-  EXPECT_EQ(Cells(28, 14, 23), std::string(1, kMarker) + "F1 Create Glyphograms ");
-  EXPECT_EQ(Cells(28, 15, 23), " F2 Play GLYPHO        ");
-  EXPECT_EQ(Cells(28, 16, 23), " F3 Announcement       ");
-  EXPECT_EQ(Cells(28, 17, 23), " F4 Quit               ");
-  EXPECT_EQ(Cells(25, 18, 30), std::string(30, ' '));
+  EXPECT_EQ(CellText(28, 14, 23), std::string(1, kMarker) + "F1 Create Glyphograms ");
+  EXPECT_EQ(CellText(28, 15, 23), " F2 Play GLYPHO        ");
+  EXPECT_EQ(CellText(28, 16, 23), " F3 Announcement       ");
+  EXPECT_EQ(CellText(28, 17, 23), " F4 Quit               ");
+  EXPECT_EQ(CellText(25, 18, 30), std::string(30, ' '));
   EXPECT_EQ(HeadlessAttrAt(28, 14), 16 * 4 + 1);
   EXPECT_EQ(HeadlessAttrAt(29, 14), 16 * 4 + 15);
   EXPECT_EQ(HeadlessAttrAt(49, 14), 16 * 4 + 15);
@@ -139,12 +137,12 @@ TEST_F(PopupMenuTest, ThreeItemMainMenuGeometry) {
   EXPECT_EQ(HeadlessCharAt(26, 10), '.');
   EXPECT_EQ(HeadlessAttrAt(26, 19), 0);
   EXPECT_EQ(HeadlessCharAt(53, 11), '.');
-  EXPECT_EQ(Cells(31, 15, 17), std::string(1, kMarker) + "F2 Announcement ");
+  EXPECT_EQ(CellText(31, 15, 17), std::string(1, kMarker) + "F2 Announcement ");
 }
 
 TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
   FillScreen();
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(HeadlessRowText(row));
 
@@ -155,9 +153,9 @@ TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
   EXPECT_EQ(MarkedRow(28, 14, 17), 15);
   EXPECT_EQ(videoCursorShape, CursorShape::Hidden);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   FillScreen();
-  SetCursorShape('F');
+  SetCursorShape(CursorShape::Block);
   r = RunMenu(MainMenu(kFourItems), 1, {KeyDown, KeyEnter}, true);
   ASSERT_FALSE(r.stillRunning);
   EXPECT_EQ(r.choice, 2);
@@ -167,7 +165,7 @@ TEST_F(PopupMenuTest, WindowedMenuRestoresScreenAndCursor) {
 }
 
 TEST_F(PopupMenuTest, LeavesCursorShapeAndSetsDeadZone) {
-  SetCursorShape('H');
+  SetCursorShape(CursorShape::HalfBlock);
   EXPECT_EQ(horizontalDeadZone, 1);
   RunMenu(MainMenu(kFourItems), 1, {KeyEnter});
   EXPECT_EQ(videoCursorShape, CursorShape::HalfBlock);
@@ -220,7 +218,7 @@ TEST_F(PopupMenuTest, KeyLoop) {
       {"a start choice of 0 is the first", false, 0, {KeyEnter}, 1, 0},
   };
   for (const KeyCase& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     CheckKeyCase(c);
   }
 }
@@ -237,26 +235,32 @@ TEST_F(PopupMenuMouseTest, MouseMovesWithoutWrapAndButtonsChooseOrLeave) {
       {"right button with escape leaves", true, 2, {MouseRightButton}, 2, 1},
   };
   for (const KeyCase& c : cases) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     CheckKeyCase(c);
   }
 }
 
 TEST_F(PopupMenuTest, PrefixCorrections) {
   struct Case {
-    uint8_t style;
+    MenuPrefix style;
     int count;
     int item;  // item whose text is checked
     std::string text;
   };
   const std::vector<Case> cases = {
-      {1, 9, 9, "9 Item 9"},    {1, 10, 1, "F1  Item 1"}, {1, 10, 10, "F10 Item 10"},
-      {3, 10, 9, "F9  Item 9"}, {3, 11, 1, "A Item 1"},   {3, 11, 11, "K Item 11"},
-      {2, 3, 3, "C Item 3"},    {0, 3, 2, "Item 2"},      {9, 3, 2, "Item 2"},
-      {2, 27, 23, "Item 23"},
+      {MenuPrefix::Numbers, 9, 9, "9 Item 9"},
+      {MenuPrefix::Numbers, 10, 1, "F1  Item 1"},
+      {MenuPrefix::Numbers, 10, 10, "F10 Item 10"},
+      {MenuPrefix::FunctionKeys, 10, 9, "F9  Item 9"},
+      {MenuPrefix::FunctionKeys, 11, 1, "A Item 1"},
+      {MenuPrefix::FunctionKeys, 11, 11, "K Item 11"},
+      {MenuPrefix::Letters, 3, 3, "C Item 3"},
+      {MenuPrefix::None, 3, 2, "Item 2"},
+      {static_cast<MenuPrefix>(9), 3, 2, "Item 2"},
+      {MenuPrefix::Letters, 27, 23, "Item 23"},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     PopupMenuSpec spec;
     SetMenuDefaults(spec);
     for (int n = 1; n <= c.count; ++n) spec.items[n - 1] = "Item " + std::to_string(n);
@@ -274,19 +278,21 @@ TEST_F(PopupMenuTest, PrefixCorrections) {
 
 TEST_F(PopupMenuTest, LettersAndHotCapitalsChoose) {
   struct Case {
-    uint8_t style;
+    MenuPrefix style;
     int16_t start;
     uint8_t code;
     int16_t choice;
     int16_t outcome;
   };
   const std::vector<Case> cases = {
-      {2, 1, 'c', 3, 0},  {2, 1, 'C', 3, 0},    {2, 1, 'E', 1, -1}, {2, 1, '1', 1, -1},
-      {4, 2, 'a', 3, 0},  {4, 1, 'a', 1, 0},    {4, 4, 'A', 1, 0},  {4, 1, 'b', 2, 0},
-      {4, 1, 'x', 1, -1}, {4, 1, KeyF1, 1, -1},
+      {MenuPrefix::Letters, 1, 'c', 3, 0},     {MenuPrefix::Letters, 1, 'C', 3, 0},
+      {MenuPrefix::Letters, 1, 'E', 1, -1},    {MenuPrefix::Letters, 1, '1', 1, -1},
+      {MenuPrefix::HotCapital, 2, 'a', 3, 0},  {MenuPrefix::HotCapital, 1, 'a', 1, 0},
+      {MenuPrefix::HotCapital, 4, 'A', 1, 0},  {MenuPrefix::HotCapital, 1, 'b', 2, 0},
+      {MenuPrefix::HotCapital, 1, 'x', 1, -1}, {MenuPrefix::HotCapital, 1, KeyF1, 1, -1},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     PopupMenuSpec spec;
     SetMenuDefaults(spec);
     const std::vector<std::string> items = {"Apple", "Banana", "Avocado", "cherry"};
@@ -311,13 +317,13 @@ TEST_F(PopupMenuTest, HotCapitalDrawnInHeadingColour) {
   spec.items[0] = "Open";
   spec.items[1] = "save As";
   spec.itemCount = 2;
-  spec.prefixStyle = 4;
+  spec.prefixStyle = MenuPrefix::HotCapital;
   spec.frameStyle = 1;
   spec.boxLeft = 10;
   spec.boxTop = 1;
   RunMenu(spec, 1, {});
   // Item 2 on row 3 from column 10 + 5 + 2; its first capital is the A at offset 5.
-  EXPECT_EQ(Cells(17, 3, 7), "save As");
+  EXPECT_EQ(CellText(17, 3, 7), "save As");
   EXPECT_EQ(HeadlessAttrAt(22, 3), 16 * 1 + 15);
   EXPECT_EQ(HeadlessAttrAt(17, 3), 16 * 1 + 7);
   EXPECT_EQ(HeadlessAttrAt(23, 3), 16 * 1 + 7);
@@ -342,10 +348,10 @@ TEST_F(PopupMenuTest, CallersSpecUnchangedAndRunsAlike) {
   for (int n = 0; n < 10; ++n) ten.items[n] = "x";
   ten.itemCount = 10;
   RunMenu(ten, 1, {KeyEnter});
-  EXPECT_EQ(ten.prefixStyle, 1);
+  EXPECT_EQ(ten.prefixStyle, MenuPrefix::Numbers);
   EXPECT_EQ(ten.items[9], "x");
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   RunMenu(spec, 1, {KeyEnter});
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(HeadlessRowText(row), first[row - 1]) << row;
 }
@@ -366,7 +372,7 @@ TEST_F(PopupMenuTest, TallMenuKeepsTheItemsThatFit) {
   EXPECT_NE(HeadlessRowText(24).find("Item 23"), std::string::npos);
   EXPECT_EQ(HeadlessRowText(25).find("Item 24"), std::string::npos);
 
-  StartWidgetScreen();
+  StartHeadlessScreen();
   r = RunMenu(spec, 1, {KeyUp, KeyEnter});
   EXPECT_EQ(r.choice, 23);
 }
@@ -398,30 +404,30 @@ TEST_F(PopupMenuTest, HalfBlockFrameAndPlainFrame) {
   for (int column = 10; column <= 27; ++column) EXPECT_EQ(HeadlessCharAt(column, 3), 223);
   EXPECT_EQ(HeadlessCharAt(28, 3), '.');
   for (int column = 10; column <= 27; ++column) EXPECT_EQ(HeadlessCharAt(column, 6), 196);
-  EXPECT_EQ(Cells(16, 4, 5), "Title");
-  EXPECT_EQ(Cells(17, 5, 3), "Sub");
+  EXPECT_EQ(CellText(16, 4, 5), "Title");
+  EXPECT_EQ(CellText(17, 5, 3), "Sub");
   EXPECT_EQ(HeadlessCharAt(16, 8), kMarker);
-  EXPECT_EQ(Cells(17, 8, 5), "1 One");
-  EXPECT_EQ(Cells(17, 9, 5), "2 Two");
-  EXPECT_EQ(HeadlessCharAt(10, 8), ' ');               // no side lines
-  EXPECT_EQ(Cells(10, 10, 18), std::string(18, ' '));  // bottom row of the box
-  EXPECT_EQ(HeadlessAttrAt(9, 11), 0);                 // shadow
+  EXPECT_EQ(CellText(17, 8, 5), "1 One");
+  EXPECT_EQ(CellText(17, 9, 5), "2 Two");
+  EXPECT_EQ(HeadlessCharAt(10, 8), ' ');                  // no side lines
+  EXPECT_EQ(CellText(10, 10, 18), std::string(18, ' '));  // bottom row of the box
+  EXPECT_EQ(HeadlessAttrAt(9, 11), 0);                    // shadow
   EXPECT_EQ(HeadlessCharAt(9, 12), '.');
   EXPECT_EQ(HeadlessCharAt(20, 11), ' ');
   EXPECT_EQ(HeadlessCharAt(27, 11), '.');
 
   // Frame style 0, one heading: no frame, the heading on the top row, items just below the
   // blank row, text from boxLeft + margin + 1.
-  StartWidgetScreen();
+  StartHeadlessScreen();
   FillScreen();
   spec.frameStyle = 0;
   spec.subtitle.clear();
   RunMenu(spec, 2, {});
-  EXPECT_EQ(Cells(16, 3, 5), "Title");
-  EXPECT_EQ(Cells(10, 4, 16), std::string(16, ' '));
-  EXPECT_EQ(Cells(15, 5, 7), " 1 One ");
+  EXPECT_EQ(CellText(16, 3, 5), "Title");
+  EXPECT_EQ(CellText(10, 4, 16), std::string(16, ' '));
+  EXPECT_EQ(CellText(15, 5, 7), " 1 One ");
   EXPECT_EQ(HeadlessCharAt(15, 6), kMarker);
-  EXPECT_EQ(Cells(10, 7, 16), std::string(16, ' '));
+  EXPECT_EQ(CellText(10, 7, 16), std::string(16, ' '));
   EXPECT_EQ(HeadlessCharAt(10, 8), '.');
 }
 

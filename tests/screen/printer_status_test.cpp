@@ -1,10 +1,11 @@
 // The printer's ready test: status bytes of printer 0 mapped to the five outcomes.
+#include "screen/printer_status.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "screen/pick_list.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ TEST(StartUp, InitOperationsTakeThePlatformsAnswersAndReset) {
     HeadlessSetMousePresent(c.mouse);
     HeadlessSetMonochrome(c.monochrome);
     horizontalDeadZone = 2;  // as the pop-up menu leaves it
-    OpenWindow(5, 5, 20, 10, 0, 7, 7);
+    OpenWindow(5, 5, 20, 10, Black, LightGrey, 7);
     InitScreen();
     InitInput();
     InitWindows();

@@ -55,9 +55,9 @@ TEST_F(TextWindowTest, PlaceCursorIsRelativeAndIgnoresCellsOutside) {
 }
 
 TEST_F(TextWindowTest, ClearTextWindowUsesTextColoursAndHomesCursor) {
-  FillArea(1, 1, 80, 25, 7, 0, '#');
+  FillArea(1, 1, 80, 25, LightGrey, Black, '#');
   SetTextWindow(5, 5, 10, 7);
-  SetColors(14, 1);
+  SetColors(Yellow, Blue);
   PlaceCursor(4, 2);
   ClearTextWindow();
   EXPECT_EQ(HeadlessRowText(5).substr(3, 8), "#      #");
@@ -69,19 +69,19 @@ TEST_F(TextWindowTest, ClearTextWindowUsesTextColoursAndHomesCursor) {
 }
 
 TEST_F(TextWindowTest, TextColoursKeepTheirRange) {
-  SetColors(15, 4);
+  SetColors(White, Red);
   EXPECT_EQ(textForeground, 15);
   EXPECT_EQ(textBackground, 4);
-  SetTextBackground(1);
+  SetTextBackground(Blue);
   EXPECT_EQ(textForeground, 15);
   EXPECT_EQ(textBackground, 1);
-  SetTextForeground(3);
+  SetTextForeground(Cyan);
   EXPECT_EQ(textForeground, 3);
   EXPECT_EQ(textBackground, 1);
 }
 
 TEST_F(TextWindowTest, WriteAtCursorWritesInTextColoursAndMovesOn) {
-  SetColors(15, 1);
+  SetColors(White, Blue);
   PlaceCursor(17, 14);
   WriteAtCursor("Solve");
   WriteAtCursor(" it");
@@ -96,9 +96,9 @@ TEST_F(TextWindowTest, WriteAtCursorWritesInTextColoursAndMovesOn) {
 }
 
 TEST_F(TextWindowTest, WriteAtCursorWrapsAtTheWindowEdgeAndScrolls) {
-  FillArea(1, 1, 80, 25, 7, 0, '.');
+  FillArea(1, 1, 80, 25, LightGrey, Black, '.');
   SetTextWindow(5, 3, 8, 5);  // 4 x 3
-  SetColors(0, 7);
+  SetColors(Black, LightGrey);
   ClearTextWindow();
   WriteAtCursor("ABCDEFGHIJ");
   EXPECT_EQ(HeadlessRowText(3).substr(3, 6), ".ABCD.");
@@ -120,21 +120,21 @@ TEST_F(TextWindowTest, WriteAtCursorWrapsAtTheWindowEdgeAndScrolls) {
 
 TEST_F(TextWindowTest, WindowWritesAreRelativeAndCutAtTheRightEdge) {
   SetTextWindow(11, 6, 20, 10);  // 10 x 5
-  PutWindowText(8, 2, "ABCDEF", 0x4E);
+  PutWindowText(8, 2, "ABCDEF", ColourAttr(Yellow, Red));
   EXPECT_EQ(HeadlessRowText(7).substr(16, 6), std::string("\0ABC\0\0", 6));
   EXPECT_EQ(HeadlessAttrAt(18, 7), 0x4E);
-  PutWindowChars(9, 3, 5, 205, 0x70);
+  PutWindowChars(9, 3, 5, 205, ColourAttr(Black, LightGrey));
   EXPECT_EQ(HeadlessCharAt(19, 8), 205);
   EXPECT_EQ(HeadlessCharAt(20, 8), 205);
   EXPECT_EQ(HeadlessCharAt(21, 8), 0);
-  PutWindowChars(1, 4, 0, 'x', 0x70);
-  PutWindowChars(1, 4, -3, 'x', 0x70);
+  PutWindowChars(1, 4, 0, 'x', ColourAttr(Black, LightGrey));
+  PutWindowChars(1, 4, -3, 'x', ColourAttr(Black, LightGrey));
   EXPECT_EQ(HeadlessCharAt(11, 9), 0);
 
   // Cells outside the window write nothing at all.
   for (auto [column, row] : std::vector<std::pair<int, int>>{{0, 1}, {11, 1}, {1, 0}, {1, 6}}) {
-    PutWindowText(column, row, "ZZZZZZZZZZZZ", 0x07);
-    PutWindowChars(column, row, 12, 'Z', 0x07);
+    PutWindowText(column, row, "ZZZZZZZZZZZZ", ColourAttr(LightGrey, Black));
+    PutWindowChars(column, row, 12, 'Z', ColourAttr(LightGrey, Black));
   }
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(HeadlessRowText(row).find('Z'), std::string::npos) << row;
@@ -143,18 +143,12 @@ TEST_F(TextWindowTest, WindowWritesAreRelativeAndCutAtTheRightEdge) {
 }
 
 TEST_F(TextWindowTest, CursorShapes) {
-  struct Case {
-    char letter;
-    CursorShape shape;
-  };
-  const std::vector<Case> cases = {
-      {'O', CursorShape::Hidden}, {'N', CursorShape::Underline}, {'f', CursorShape::Block},
-      {'Q', CursorShape::Block},  {'h', CursorShape::HalfBlock}, {'o', CursorShape::Hidden},
-      {'F', CursorShape::Block},  {'n', CursorShape::Underline}, {'H', CursorShape::HalfBlock},
-  };
-  for (const auto& c : cases) {
-    SetCursorShape(c.letter);
-    EXPECT_EQ(videoCursorShape, c.shape) << c.letter;
+  const std::vector<CursorShape> shapes = {CursorShape::Hidden, CursorShape::Underline,
+                                           CursorShape::Block, CursorShape::HalfBlock,
+                                           CursorShape::Hidden};
+  for (const CursorShape shape : shapes) {
+    SetCursorShape(shape);
+    EXPECT_EQ(videoCursorShape, shape) << static_cast<int>(shape);
   }
 }
 

@@ -1,11 +1,12 @@
 // Timed waits on the virtual clock: the number of 100 ms pauses, the early end by a key (which
 // is consumed) or the right button, and the left button that does not end it.
+#include "screen/timed_wait.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "screen/pick_list.h"
 #include "screen/screen.h"
 #include "widget_script.h"
 
@@ -24,7 +25,7 @@ TEST_F(TimedWaitTest, MakesOneFewerPauseThanTenthsOfASecond) {
       {199, 0},      {150, 0},     {0, 0},         {-500, 0},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen();
+    StartHeadlessScreen();
     TimedWait(c.ms);
     EXPECT_EQ(HeadlessNowMs(), c.waited) << c.ms;
   }
@@ -48,7 +49,7 @@ TEST_F(TimedWaitMouseTest, KeyOrRightButtonEndsItAfterThePauseInProgress) {
       {"key in a very long wait", 4000000, true, -1, 1250, 1300},
   };
   for (const Case& c : cases) {
-    StartWidgetScreen(true);
+    StartHeadlessScreen(true);
     if (c.key) HeadlessScriptKeyAt(c.at, PcKey{'k', 0x25});
     if (c.button >= 0) {
       HeadlessScriptMouseAt(c.at, MouseReport{MouseReportKind::Press, c.button, 40, 13});

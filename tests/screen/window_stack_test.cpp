@@ -27,11 +27,11 @@ TEST_F(WindowStackTest, ShadowedWindowCoversAndRestoresExactly) {
   FillPattern();
   videoCursorColumn = 33;
   videoCursorRow = 21;
-  SetCursorShape('H');
+  SetCursorShape(CursorShape::HalfBlock);
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
 
-  OpenWindow(10, 6, 70, 16, 0, 3, 5);
+  OpenWindow(10, 6, 70, 16, Black, Cyan, 5);
   EXPECT_EQ(OpenWindowCount(), 1);
   // Style 5: blank border and cleared interior in black on cyan.
   EXPECT_EQ(HeadlessCharAt(10, 6), ' ');
@@ -49,10 +49,10 @@ TEST_F(WindowStackTest, ShadowedWindowCoversAndRestoresExactly) {
   EXPECT_EQ(HeadlessCharAt(10, 18), before[17][9].ch);
 
   // What is drawn over the saved area (columns 9-70, rows 6-17) and the cursor all come back.
-  FillArea(9, 6, 70, 17, 15, 4, 'Z');
+  FillArea(9, 6, 70, 17, White, Red, 'Z');
   videoCursorColumn = 50;
   videoCursorRow = 8;
-  SetCursorShape('O');
+  SetCursorShape(CursorShape::Hidden);
   CloseWindow();
   EXPECT_TRUE(SameScreen(before));
   EXPECT_EQ(videoCursorColumn, 33);
@@ -65,12 +65,12 @@ TEST_F(WindowStackTest, SavedAreaIsTheWindowAndItsShadowOnly) {
   FillPattern();
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
-  OpenWindow(10, 6, 70, 16, 0, 3, 7);
+  OpenWindow(10, 6, 70, 16, Black, Cyan, 7);
   // Cells just outside the saved rectangle, changed while the window is open, stay changed.
-  PutText(8, 10, 7, 0, "*");
-  PutText(71, 10, 7, 0, "*");
-  PutText(30, 5, 7, 0, "*");
-  PutText(30, 18, 7, 0, "*");
+  PutText(8, 10, LightGrey, Black, "*");
+  PutText(71, 10, LightGrey, Black, "*");
+  PutText(30, 5, LightGrey, Black, "*");
+  PutText(30, 18, LightGrey, Black, "*");
   CloseWindow();
   EXPECT_EQ(HeadlessCharAt(8, 10), '*');
   EXPECT_EQ(HeadlessCharAt(71, 10), '*');
@@ -84,12 +84,12 @@ TEST_F(WindowStackTest, WindowWithoutShadowSavesOnlyItsRectangle) {
   FillPattern();
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
-  OpenWindow(20, 10, 60, 14, 0, 7, 2);
+  OpenWindow(20, 10, 60, 14, Black, LightGrey, 2);
   EXPECT_EQ(HeadlessCharAt(20, 10), 201);
   EXPECT_EQ(HeadlessCharAt(60, 14), 188);
   EXPECT_EQ(HeadlessCharAt(19, 11), before[10][18].ch);  // no shadow
   EXPECT_EQ(HeadlessCharAt(20, 15), before[14][19].ch);
-  PutText(19, 11, 7, 0, "*");
+  PutText(19, 11, LightGrey, Black, "*");
   CloseWindow();
   EXPECT_EQ(HeadlessCharAt(19, 11), '*');
   EXPECT_EQ(HeadlessCharAt(40, 12), before[11][39].ch);
@@ -99,10 +99,10 @@ TEST_F(WindowStackTest, NestedWindowsCloseInReverseOrder) {
   FillPattern();
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
-  OpenWindow(5, 5, 30, 15, 0, 3, 6);
+  OpenWindow(5, 5, 30, 15, Black, Cyan, 6);
   VideoCell afterFirst[kScreenRows][kScreenColumns];
   std::memcpy(afterFirst, videoMemory, sizeof afterFirst);
-  OpenWindow(20, 10, 50, 20, 14, 4, 2);
+  OpenWindow(20, 10, 50, 20, Yellow, Red, 2);
   CloseWindow();
   EXPECT_TRUE(SameScreen(afterFirst));
   CloseWindow();
@@ -122,13 +122,13 @@ TEST_F(WindowStackTest, EleventhWindowIsDrawnButPairsStayMatched) {
   FillPattern();
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
-  for (int i = 0; i < 10; ++i) OpenWindow(2 + i, 2 + i, 40 + i, 12 + i, 0, 3, 7);
+  for (int i = 0; i < 10; ++i) OpenWindow(2 + i, 2 + i, 40 + i, 12 + i, Black, Cyan, 7);
   EXPECT_EQ(OpenWindowCount(), 10);
   VideoCell withTen[kScreenRows][kScreenColumns];
   std::memcpy(withTen, videoMemory, sizeof withTen);
 
   // The stack is full; this window lies inside the area the 10th one saved.
-  OpenWindow(20, 12, 35, 18, 14, 4, 2);
+  OpenWindow(20, 12, 35, 18, Yellow, Red, 2);
   EXPECT_EQ(OpenWindowCount(), 10);
   EXPECT_EQ(HeadlessCharAt(20, 12), 201);
   CloseWindow();  // pairs with the 11th: restores nothing, pops nothing
@@ -144,15 +144,15 @@ TEST_F(WindowStackTest, ShadowAtTheScreenEdgeIsClipped) {
   FillPattern();
   VideoCell before[kScreenRows][kScreenColumns];
   std::memcpy(before, videoMemory, sizeof before);
-  OpenWindow(1, 20, 80, 25, 0, 3, 5);  // shadow would fall on column 0 and row 26
+  OpenWindow(1, 20, 80, 25, Black, Cyan, 5);  // shadow would fall on column 0 and row 26
   EXPECT_EQ(HeadlessCharAt(1, 25), ' ');
   CloseWindow();
   EXPECT_TRUE(SameScreen(before));
 }
 
 TEST_F(WindowStackTest, InitWindowsEmptiesTheStack) {
-  OpenWindow(10, 10, 20, 12, 0, 7, 1);
-  OpenWindow(10, 10, 20, 12, 0, 7, 1);
+  OpenWindow(10, 10, 20, 12, Black, LightGrey, 1);
+  OpenWindow(10, 10, 20, 12, Black, LightGrey, 1);
   InitWindows();
   EXPECT_EQ(OpenWindowCount(), 0);
 }
@@ -168,7 +168,7 @@ TEST_F(WindowStackTest, ShowMessageGeometryAndDismissal) {
 
   // Capture the screen while the message waits: the first blocking wait throws before any key.
   VideoCell shown[kScreenRows][kScreenColumns];
-  EXPECT_THROW(ShowMessage(25, 12, 14, 4, 2, text), HeadlessScriptEnded);
+  EXPECT_THROW(ShowMessage(25, 12, Yellow, Red, 2, text), HeadlessScriptEnded);
   std::memcpy(shown, videoMemory, sizeof shown);
   EXPECT_EQ(shown[11][24].ch, 201);                // (25, 12)
   EXPECT_EQ(shown[13][51].ch, 188);                // (52, 14)
@@ -186,7 +186,7 @@ TEST_F(WindowStackTest, ShowMessageGeometryAndDismissal) {
   std::memcpy(videoMemory, before, sizeof before);
   HeadlessScriptChar('x');
   HeadlessScriptChar('y');
-  ShowMessage(25, 12, 14, 4, 2, text);
+  ShowMessage(25, 12, Yellow, Red, 2, text);
   EXPECT_TRUE(SameScreen(before));
   EXPECT_EQ(videoCursorColumn, 7);
   EXPECT_EQ(videoCursorRow, 3);

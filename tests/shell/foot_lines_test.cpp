@@ -33,7 +33,7 @@ TEST_F(FootLinesTest, TheNoticeIsThirtyNineCharactersCentredInEighty) {
 
 TEST_F(FootLinesTest, TheContactLineIsSeventySevenCharactersOnRowTwentyFive) {
   footerText = BuildFooterText();
-  FillArea(1, 1, 80, 25, 14, 1, 'x');
+  FillArea(1, 1, 80, 25, Yellow, Blue, 'x');
   DrawFootLines();
   EXPECT_EQ(HeadlessRowText(24), footerText);
   const std::string row = HeadlessRowText(25);

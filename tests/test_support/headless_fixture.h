@@ -1,9 +1,11 @@
 // A test fixture that starts every test on a fresh headless machine with the screen services
-// prepared as the programs' start-up leaves them, and helpers that script mouse actions.
+// prepared as the programs' start-up leaves them, helpers that script mouse actions, and the
+// text of a row's cells.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -28,8 +30,13 @@ inline void StartHeadlessScreen(bool withMouse = false) {
   InitInput();
   InitWindows();
   SetTextWindow(1, 1, 80, 25);
-  SetColors(7, 0);
+  SetColors(LightGrey, Black);
   scriptedMouseCell = ScriptedMouseCell{};
+}
+
+// The text of `length` cells of a row from `column` on.
+inline std::string CellText(int column, int row, int length) {
+  return HeadlessRowText(row).substr(column - 1, length);
 }
 
 class HeadlessScreenTest : public ::testing::Test {

@@ -15,15 +15,19 @@
 void HeadlessResetScript();  // headless_script.cpp
 
 namespace {
-bool monochrome = false;
-int presentCount = 0;
-std::vector<std::pair<int, int>> tones;
-uint8_t printerStatus = 0x90;
-std::string printed;
-int printerWritesBeforeFailure = -1;  // -1: the printer never fails
-int printerFailureCode = kErrDeviceWriteFault;
-bool printerEndJobFails = false;
-int printerJobs = 0;
+// The devices as a test finds them after HeadlessReset.
+struct HeadlessDevices {
+  bool monochrome = false;
+  int presentCount = 0;
+  std::vector<std::pair<int, int>> tones;  // (hertz, ms) of each tone
+  uint8_t printerStatus = 0x90;            // ready
+  std::string printed;
+  int printerWritesBeforeFailure = -1;  // -1: the printer never fails
+  int printerFailureCode = kErrDeviceWriteFault;
+  bool printerEndJobFails = false;
+  int printerJobs = 0;
+};
+HeadlessDevices devices;
 
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
@@ -39,15 +43,7 @@ void HeadlessReset() {
   MouseDriverClearState();
   MouseSetPresent(false);
   HeadlessResetScript();
-  monochrome = false;
-  presentCount = 0;
-  tones.clear();
-  printerStatus = 0x90;
-  printed.clear();
-  printerWritesBeforeFailure = -1;
-  printerFailureCode = kErrDeviceWriteFault;
-  printerEndJobFails = false;
-  printerJobs = 0;
+  devices = {};
 }
 
 void HeadlessSetMousePresent(bool present) {
@@ -55,19 +51,19 @@ void HeadlessSetMousePresent(bool present) {
 }
 
 void HeadlessSetMonochrome(bool isMonochrome) {
-  monochrome = isMonochrome;
+  devices.monochrome = isMonochrome;
 }
 
 bool VideoIsMonochrome() {
-  return monochrome;
+  return devices.monochrome;
 }
 
 void PresentScreen() {
-  ++presentCount;
+  ++devices.presentCount;
 }
 
 int HeadlessPresentCount() {
-  return presentCount;
+  return devices.presentCount;
 }
 
 std::string HeadlessRowText(int row) {
@@ -87,12 +83,12 @@ uint8_t HeadlessAttrAt(int column, int row) {
 
 // The tone takes its time on the virtual clock, so timed input can arrive meanwhile.
 void ToneSound(int hertz, int ms) {
-  tones.emplace_back(hertz, ms);
+  devices.tones.emplace_back(hertz, ms);
   ClockWaitMs(ms);
 }
 
 const std::vector<std::pair<int, int>>& HeadlessTones() {
-  return tones;
+  return devices.tones;
 }
 
 void PlatformStart() {}
@@ -105,38 +101,38 @@ void PlatformEnd() {}
 void PrinterOpen() {}
 
 uint8_t PrinterStatusByte() {
-  return printerStatus;
+  return devices.printerStatus;
 }
 
 bool PrinterWrite(const std::string& bytes) {
-  if (printerWritesBeforeFailure == 0) return false;
-  if (printerWritesBeforeFailure > 0) --printerWritesBeforeFailure;
-  printed += bytes;
+  if (devices.printerWritesBeforeFailure == 0) return false;
+  if (devices.printerWritesBeforeFailure > 0) --devices.printerWritesBeforeFailure;
+  devices.printed += bytes;
   return true;
 }
 
 void HeadlessSetPrinterStatus(uint8_t status) {
-  printerStatus = status;
+  devices.printerStatus = status;
 }
 
 void HeadlessSetPrinterFailAfter(int writes) {
-  printerWritesBeforeFailure = writes;
+  devices.printerWritesBeforeFailure = writes;
 }
 
 const std::string& HeadlessPrinted() {
-  return printed;
+  return devices.printed;
 }
 
 bool PrinterEndJob() {
-  if (printerEndJobFails) return false;
-  ++printerJobs;
+  if (devices.printerEndJobFails) return false;
+  ++devices.printerJobs;
   return true;
 }
 
 void PrinterDescribeJobs(const std::string&, const std::string&) {}
 
 int PrinterFailureCode() {
-  return printerFailureCode;
+  return devices.printerFailureCode;
 }
 
 std::string PrinterDescription() {
@@ -144,13 +140,13 @@ std::string PrinterDescription() {
 }
 
 void HeadlessSetPrinterFailureCode(int code) {
-  printerFailureCode = code;
+  devices.printerFailureCode = code;
 }
 
 void HeadlessSetPrinterEndJobFails(bool fails) {
-  printerEndJobFails = fails;
+  devices.printerEndJobFails = fails;
 }
 
 int HeadlessPrinterJobs() {
-  return printerJobs;
+  return devices.printerJobs;
 }

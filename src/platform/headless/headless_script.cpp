@@ -23,17 +23,21 @@ struct TimedItem {
   ScriptItem item;
 };
 
-// Untimed groups: each group is delivered whole by one blocking wait.
-std::deque<std::vector<ScriptItem>> untimedScript;
-// Timed events, ordered by time; events of equal time keep the order they were scripted in.
-std::vector<TimedItem> timedScript;
+// The script and the virtual clock, as HeadlessResetScript leaves them.
+struct HeadlessScript {
+  // Untimed groups: each group is delivered whole by one blocking wait.
+  std::deque<std::vector<ScriptItem>> untimedScript;
+  // Timed events, ordered by time; events of equal time keep the order they were scripted in.
+  std::vector<TimedItem> timedScript;
 
-int64_t nowMs = 0;
+  int64_t nowMs = 0;
 
-// The time of day set by the test, and the virtual time at which it was set; it runs on with
-// the virtual clock.
-int64_t dayStartMs = 12LL * 3600 * 1000;
-int64_t daySetAtMs = 0;
+  // The time of day set by the test, and the virtual time at which it was set; it runs on with
+  // the virtual clock.
+  int64_t dayStartMs = 12LL * 3600 * 1000;
+  int64_t daySetAtMs = 0;
+};
+HeadlessScript script;
 
 ScriptItem KeyItem(PcKey key) {
   return ScriptItem{true, key, MouseReport{}};
@@ -52,17 +56,17 @@ void Deliver(const ScriptItem& item) {
 }
 
 void AddTimed(int64_t atMs, const ScriptItem& item) {
-  auto later = std::upper_bound(timedScript.begin(), timedScript.end(), atMs,
+  auto later = std::upper_bound(script.timedScript.begin(), script.timedScript.end(), atMs,
                                 [](int64_t t, const TimedItem& e) { return t < e.atMs; });
-  timedScript.insert(later, TimedItem{atMs, item});
+  script.timedScript.insert(later, TimedItem{atMs, item});
 }
 
 // Delivers every timed event whose time has come; true when there was one.
 bool DeliverDue() {
   bool any = false;
-  while (!timedScript.empty() && timedScript.front().atMs <= nowMs) {
-    TimedItem next = timedScript.front();
-    timedScript.erase(timedScript.begin());
+  while (!script.timedScript.empty() && script.timedScript.front().atMs <= script.nowMs) {
+    TimedItem next = script.timedScript.front();
+    script.timedScript.erase(script.timedScript.begin());
     Deliver(next.item);
     any = true;
   }
@@ -73,15 +77,11 @@ bool DeliverDue() {
 
 // Called by HeadlessReset.
 void HeadlessResetScript() {
-  untimedScript.clear();
-  timedScript.clear();
-  nowMs = 0;
-  dayStartMs = 12LL * 3600 * 1000;
-  daySetAtMs = 0;
+  script = {};
 }
 
 void HeadlessScriptKey(PcKey key) {
-  untimedScript.push_back({KeyItem(key)});
+  script.untimedScript.push_back({KeyItem(key)});
 }
 
 void HeadlessScriptChar(uint8_t ch) {
@@ -97,13 +97,13 @@ void HeadlessScriptText(const std::string& text) {
 }
 
 void HeadlessScriptMouse(const MouseReport& report) {
-  untimedScript.push_back({MouseItem(report)});
+  script.untimedScript.push_back({MouseItem(report)});
 }
 
 void HeadlessScriptMouseBatch(const std::vector<MouseReport>& reports) {
   std::vector<ScriptItem> group;
   for (const MouseReport& r : reports) group.push_back(MouseItem(r));
-  if (!group.empty()) untimedScript.push_back(group);
+  if (!group.empty()) script.untimedScript.push_back(group);
 }
 
 void HeadlessScriptKeyAt(int64_t atMs, PcKey key) {
@@ -119,18 +119,18 @@ void HeadlessTypeAhead(PcKey key) {
 }
 
 int HeadlessPendingEvents() {
-  size_t n = timedScript.size();
-  for (const auto& group : untimedScript) n += group.size();
+  size_t n = script.timedScript.size();
+  for (const auto& group : script.untimedScript) n += group.size();
   return static_cast<int>(n);
 }
 
 int64_t HeadlessNowMs() {
-  return nowMs;
+  return script.nowMs;
 }
 
 void HeadlessSetTimeOfDay(int hour, int minute, int second, int hundredths) {
-  dayStartMs = ((hour * 60LL + minute) * 60 + second) * 1000 + hundredths * 10LL;
-  daySetAtMs = nowMs;
+  script.dayStartMs = ((hour * 60LL + minute) * 60 + second) * 1000 + hundredths * 10LL;
+  script.daySetAtMs = script.nowMs;
 }
 
 // Timed events due now are delivered first; a blocking wait then takes the next untimed group,
@@ -139,39 +139,39 @@ void PollInput(int timeoutMs) {
   PresentScreen();
   if (DeliverDue() || timeoutMs == 0) return;
   if (timeoutMs < 0) {
-    if (!untimedScript.empty()) {
-      std::vector<ScriptItem> group = untimedScript.front();
-      untimedScript.pop_front();
+    if (!script.untimedScript.empty()) {
+      std::vector<ScriptItem> group = script.untimedScript.front();
+      script.untimedScript.pop_front();
       for (const ScriptItem& item : group) Deliver(item);
       return;
     }
-    if (timedScript.empty()) throw HeadlessScriptEnded{};
-    nowMs = timedScript.front().atMs;
+    if (script.timedScript.empty()) throw HeadlessScriptEnded{};
+    script.nowMs = script.timedScript.front().atMs;
     DeliverDue();
     return;
   }
-  int64_t endMs = nowMs + timeoutMs;
-  if (!timedScript.empty() && timedScript.front().atMs <= endMs) {
-    nowMs = timedScript.front().atMs;
+  int64_t endMs = script.nowMs + timeoutMs;
+  if (!script.timedScript.empty() && script.timedScript.front().atMs <= endMs) {
+    script.nowMs = script.timedScript.front().atMs;
     DeliverDue();
     return;
   }
-  nowMs = endMs;
+  script.nowMs = endMs;
 }
 
 void ClockWaitMs(int ms) {
   PresentScreen();
-  int64_t endMs = nowMs + std::max(ms, 0);
-  while (!timedScript.empty() && timedScript.front().atMs <= endMs) {
-    nowMs = std::max(nowMs, timedScript.front().atMs);
+  int64_t endMs = script.nowMs + std::max(ms, 0);
+  while (!script.timedScript.empty() && script.timedScript.front().atMs <= endMs) {
+    script.nowMs = std::max(script.nowMs, script.timedScript.front().atMs);
     DeliverDue();
   }
-  nowMs = endMs;
+  script.nowMs = endMs;
 }
 
 TimeOfDay ClockTimeOfDay() {
   constexpr int64_t kDayMs = 24LL * 3600 * 1000;
-  int64_t t = (dayStartMs + (nowMs - daySetAtMs)) % kDayMs;
+  int64_t t = (script.dayStartMs + (script.nowMs - script.daySetAtMs)) % kDayMs;
   TimeOfDay tod;
   tod.hour = static_cast<int>(t / 3600000);
   tod.minute = static_cast<int>(t / 60000 % 60);
@@ -181,5 +181,5 @@ TimeOfDay ClockTimeOfDay() {
 }
 
 uint64_t ClockMicroseconds() {
-  return static_cast<uint64_t>(nowMs) * 1000;
+  return static_cast<uint64_t>(script.nowMs) * 1000;
 }

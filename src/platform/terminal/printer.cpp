@@ -31,22 +31,6 @@ int OpenForAppending(const std::string& path, int extraFlags) {
   return fd;
 }
 
-bool WriteAllBytes(int fd, const std::string& bytes, int& err) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 void PrinterOpen() {
   if (opened) return;
   opened = true;

@@ -13,6 +13,7 @@
 #include "platform/printer_map.h"
 #include "platform/run_error.h"
 #include "platform/terminal/printer_kinds.h"
+#include "platform/terminal/write_all.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ uint8_t DeviceStatusByte() {
 
 bool DeviceWrite(const std::string& bytes, int& failureCode) {
   int err = 0;
-  if (deviceFd >= 0 && WriteAllBytes(deviceFd, bytes, err)) return true;
+  if (deviceFd >= 0 && WriteAll(deviceFd, bytes.data(), bytes.size(), err)) return true;
   failureCode = kErrDeviceWriteFault;  // whatever the device said: a printer's write fault
   return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/run_error.h"
 #include "platform/run_error_codes.h"
 #include "platform/terminal/printer_kinds.h"
+#include "platform/terminal/write_all.h"
 
 namespace {
 int fileFd = -1;
@@ -31,7 +32,7 @@ uint8_t FileStatusByte() {
 
 bool FileWrite(const std::string& bytes, int& failureCode) {
   int err = 0;
-  if (fileFd >= 0 && WriteAllBytes(fileFd, bytes, err)) return true;
+  if (fileFd >= 0 && WriteAll(fileFd, bytes.data(), bytes.size(), err)) return true;
   failureCode = fileFd < 0 ? kErrFileNotOpen : RunErrorCodeFor(err, kErrDiskWrite);
   return false;
 }

@@ -27,7 +27,3 @@ bool FileWrite(const std::string& bytes, int& failureCode);
 // opens, so that a switched-off printer or a pipe without a reader cannot hold up the start,
 // then makes writes to it wait as usual. -1 when it cannot be opened.
 int OpenForAppending(const std::string& path, int extraFlags);
-
-// Writes every byte to fd, again after an interruption or a short write. On failure, the
-// errno value of the failed write (EIO for a write that took nothing).
-bool WriteAllBytes(int fd, const std::string& bytes, int& err);

@@ -34,14 +34,14 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/named_keys.h"
 #include "platform/terminal/terminal_state.h"
+#include "platform/terminal/write_all.h"
 #include "platform/video.h"
 
 TerminalSession terminal;
 
 namespace {
-
-bool terminfoLoaded = false;
 
 // Button presses, drags and any motion, reported with SGR coordinates; the decoder also reads
 // the older X10 form that a terminal without SGR support falls back to.
@@ -62,18 +62,52 @@ struct KeyCapability {
 // The key strings taken from the terminal description. Shifted forms of the higher function
 // keys (kf13 and up) are left out: terminals disagree on what they mean.
 const KeyCapability kKeyCapabilities[] = {
-    {"kf1", {0, 59}},    {"kf2", {0, 60}},    {"kf3", {0, 61}},    {"kf4", {0, 62}},
-    {"kf5", {0, 63}},    {"kf6", {0, 64}},    {"kf7", {0, 65}},    {"kf8", {0, 66}},
-    {"kf9", {0, 67}},    {"kf10", {0, 68}},   {"kf11", {0, 133}},  {"kf12", {0, 134}},
-    {"kcuu1", {0, 72}},  {"kcud1", {0, 80}},  {"kcub1", {0, 75}},  {"kcuf1", {0, 77}},
-    {"khome", {0, 71}},  {"kend", {0, 79}},   {"kpp", {0, 73}},    {"knp", {0, 81}},
-    {"kich1", {0, 82}},  {"kdch1", {0, 83}},  {"kcbt", {0, 15}},   {"kb2", {0, 76}},
-    {"kent", {13, 28}},  {"kLFT5", {0, 115}}, {"kRIT5", {0, 116}}, {"kHOM5", {0, 119}},
-    {"kEND5", {0, 117}}, {"kPRV5", {0, 132}}, {"kNXT5", {0, 118}}, {"kUP5", {0, 141}},
-    {"kDN5", {0, 145}},  {"kIC5", {0, 146}},  {"kDC5", {0, 147}},  {"kLFT3", {0, 155}},
-    {"kRIT3", {0, 157}}, {"kHOM3", {0, 151}}, {"kEND3", {0, 159}}, {"kPRV3", {0, 153}},
-    {"kNXT3", {0, 161}}, {"kUP3", {0, 152}},  {"kDN3", {0, 160}},  {"kIC3", {0, 162}},
-    {"kDC3", {0, 163}},
+    {"kf1", NamedKeyStroke(kF1)},
+    {"kf2", NamedKeyStroke(kF2)},
+    {"kf3", NamedKeyStroke(kF3)},
+    {"kf4", NamedKeyStroke(kF4)},
+    {"kf5", NamedKeyStroke(kF5)},
+    {"kf6", NamedKeyStroke(kF6)},
+    {"kf7", NamedKeyStroke(kF7)},
+    {"kf8", NamedKeyStroke(kF8)},
+    {"kf9", NamedKeyStroke(kF9)},
+    {"kf10", NamedKeyStroke(kF10)},
+    {"kf11", NamedKeyStroke(kF11)},
+    {"kf12", NamedKeyStroke(kF12)},
+    {"kcuu1", NamedKeyStroke(kUp)},
+    {"kcud1", NamedKeyStroke(kDown)},
+    {"kcub1", NamedKeyStroke(kLeft)},
+    {"kcuf1", NamedKeyStroke(kRight)},
+    {"khome", NamedKeyStroke(kHome)},
+    {"kend", NamedKeyStroke(kEnd)},
+    {"kpp", NamedKeyStroke(kPgUp)},
+    {"knp", NamedKeyStroke(kPgDn)},
+    {"kich1", NamedKeyStroke(kIns)},
+    {"kdch1", NamedKeyStroke(kDel)},
+    {"kcbt", NamedKeyStroke(kBackTab)},
+    {"kb2", NamedKeyStroke(kCentre)},
+    {"kent", PcKey{13, kScanEnter}},
+    // 5: with Ctrl, 3: with Alt.
+    {"kLFT5", NamedKeyStroke(kLeft, kModCtrl)},
+    {"kRIT5", NamedKeyStroke(kRight, kModCtrl)},
+    {"kHOM5", NamedKeyStroke(kHome, kModCtrl)},
+    {"kEND5", NamedKeyStroke(kEnd, kModCtrl)},
+    {"kPRV5", NamedKeyStroke(kPgUp, kModCtrl)},
+    {"kNXT5", NamedKeyStroke(kPgDn, kModCtrl)},
+    {"kUP5", NamedKeyStroke(kUp, kModCtrl)},
+    {"kDN5", NamedKeyStroke(kDown, kModCtrl)},
+    {"kIC5", NamedKeyStroke(kIns, kModCtrl)},
+    {"kDC5", NamedKeyStroke(kDel, kModCtrl)},
+    {"kLFT3", NamedKeyStroke(kLeft, kModAlt)},
+    {"kRIT3", NamedKeyStroke(kRight, kModAlt)},
+    {"kHOM3", NamedKeyStroke(kHome, kModAlt)},
+    {"kEND3", NamedKeyStroke(kEnd, kModAlt)},
+    {"kPRV3", NamedKeyStroke(kPgUp, kModAlt)},
+    {"kNXT3", NamedKeyStroke(kPgDn, kModAlt)},
+    {"kUP3", NamedKeyStroke(kUp, kModAlt)},
+    {"kDN3", NamedKeyStroke(kDown, kModAlt)},
+    {"kIC3", NamedKeyStroke(kIns, kModAlt)},
+    {"kDC3", NamedKeyStroke(kDel, kModAlt)},
 };
 
 int OpenTerminal() {
@@ -81,11 +115,6 @@ int OpenTerminal() {
   if (fd >= 0) return fd;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   return -1;
-}
-
-[[noreturn]] void FailStart(const char* why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
-  std::exit(1);
 }
 
 bool MouseWanted() {
@@ -135,26 +164,6 @@ bool LoadTerminfo(const char* type, const char*& failure) {
   return true;
 }
 
-// The modes the program runs in: every key byte as it comes (signals, flow control and the
-// translation of CR off), no echo, and output sent as it is, so that a line feed only moves down.
-termios ProgramModes() {
-  termios modes = terminal.savedTermios;
-  modes.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  modes.c_cflag |= CS8;
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  return modes;
-}
-
-void TakeModes() {
-  termios modes = ProgramModes();
-  tcsetattr(terminal.ttyFd, TCSADRAIN, &modes);
-}
-
 // Everything that gives the terminal back, as one string for the signal handler.
 std::string RestoreBytes() {
   // CAN first: a signal may arrive half way through an escape sequence.
@@ -170,24 +179,21 @@ std::string RestoreBytes() {
 }  // namespace
 
 void WriteTerminal(const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(terminal.ttyFd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  int err = 0;
+  WriteAll(terminal.ttyFd, bytes.data(), bytes.size(), err);  // a terminal gone is not an error
 }
 
-void PlatformStart() {
-  if (terminal.started) return;
-  terminal.utf8 = ChooseCharacterLocale();
+namespace {
 
+// Takes the terminal and reads its description. Returns why it cannot, for the one message that
+// ends the start; empty when the terminal is taken. Nothing is installed before TERM is known.
+std::string TakeTerminal() {
   terminal.ttyFd = OpenTerminal();
-  if (terminal.ttyFd < 0) FailStart("needs a terminal");
-  if (tcgetattr(terminal.ttyFd, &terminal.savedTermios) != 0) FailStart("needs a terminal");
+  if (terminal.ttyFd < 0 || tcgetattr(terminal.ttyFd, &terminal.savedTermios) != 0) {
+    return "needs a terminal";
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "TERM is not set";
 
   // A call of exit() anywhere gives the terminal back too.
   static bool endAtExit = std::atexit(PlatformEnd) == 0;
@@ -196,39 +202,56 @@ void PlatformStart() {
   InstallSignalHandlers();
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
 
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') FailStart("TERM is not set");
   const char* failure = nullptr;
-  terminfoLoaded = LoadTerminfo(type, failure);
-  if (!terminfoLoaded) {
-    RemoveSignalHandlers();
-    std::fprintf(stderr, "%s: %s \"%s\"\n", program_invocation_short_name, failure, type);
-    std::exit(1);
-  }
+  terminal.terminfoLoaded = LoadTerminfo(type, failure);
+  if (!terminal.terminfoLoaded) return std::string(failure) + " \"" + type + "\"";
+  // A terminal that cannot place the cursor cannot show a full-screen program.
   if (Capability("cup").empty()) {
-    // A terminal that cannot place the cursor cannot show a full-screen program.
-    del_curterm(cur_term);
-    terminfoLoaded = false;
-    RemoveSignalHandlers();
-    std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor\n",
-                 program_invocation_short_name, type);
-    std::exit(1);
+    return std::string("the terminal type \"") + type + "\" cannot place the cursor";
   }
-  TakeModes();
-  terminal.started = true;
+  return std::string();
+}
 
+// Gives back everything the session holds, whatever part of the start got done: the terminal's
+// description, its modes as they were at start (when `restoreModes`), the signal handlers and
+// the terminal's descriptor.
+void ReleaseTerminal(bool restoreModes) {
+  if (terminal.terminfoLoaded) del_curterm(cur_term);
+  terminal.terminfoLoaded = false;
+  if (restoreModes) tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
+  RemoveSignalHandlers();
+  if (terminal.ttyFd >= 0) close(terminal.ttyFd);
+  terminal.ttyFd = -1;
+}
+
+// The modes the program runs in: every key byte as it comes (signals, flow control and the
+// translation of CR off), no echo, and output sent as it is, so that a line feed only moves down.
+void SetScreenModes() {
+  termios modes = terminal.savedTermios;
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(terminal.ttyFd, TCSADRAIN, &modes);
+}
+
+ColourMode ChooseColourMode() {
   const char* noColour = std::getenv("NO_COLOR");
   bool coloursWanted = noColour == nullptr || *noColour == '\0';
-  terminal.colourMode = ColourMode::Monochrome;
-  int colours = tigetnum("colors");
-  int pairs = tigetnum("pairs");
   if (coloursWanted && !Capability("setaf").empty() && !Capability("setab").empty()) {
-    if (colours >= 16 && pairs >= 129) {
-      terminal.colourMode = ColourMode::Colour16;
-    } else if (colours >= 8 && pairs >= 64) {
-      terminal.colourMode = ColourMode::Colour8;
-    }
+    int colours = tigetnum("colors");
+    int pairs = tigetnum("pairs");
+    if (colours >= 16 && pairs >= 129) return ColourMode::Colour16;
+    if (colours >= 8 && pairs >= 64) return ColourMode::Colour8;
   }
+  return ColourMode::Monochrome;
+}
+
+void LearnCapabilities() {
   terminal.lineDrawing = terminal.utf8 ? std::string() : LineDrawingLetters();
   std::string style = Capability("Ss");
   terminal.cursorUnderline = style.empty() ? std::string() : tiparm(style.c_str(), 3);
@@ -237,6 +260,23 @@ void PlatformStart() {
   if (!style.empty() && terminal.cursorStyleReset.empty()) terminal.cursorStyleReset = "\x1b[0 q";
   terminal.bellBytes = Capability("bel");
   LearnKeys();
+}
+
+}  // namespace
+
+void PlatformStart() {
+  if (terminal.started) return;
+  terminal.utf8 = ChooseCharacterLocale();
+
+  if (const std::string failure = TakeTerminal(); !failure.empty()) {
+    ReleaseTerminal(false);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
+    std::exit(1);
+  }
+  SetScreenModes();
+  terminal.started = true;
+  terminal.colourMode = ChooseColourMode();
+  LearnCapabilities();
 
   KeyQueueClear();
   MouseDriverClearState();
@@ -261,7 +301,7 @@ void StopForJobControl() {
   // While stopped there is nothing for a dying process to give back.
   SetSignalRestore(terminal.ttyFd, std::string(), terminal.savedTermios);
   StopProcess();
-  TakeModes();  // the caller redraws everything
+  SetScreenModes();  // the caller redraws everything
   WriteTerminal(PresenterEnterBytes());
   if (terminal.mouseEnabled) WriteTerminal(std::string(kMouseOn));
   SetSignalRestore(terminal.ttyFd, RestoreBytes(), terminal.savedTermios);
@@ -279,11 +319,6 @@ void PlatformEnd() {
   off += PresenterLeaveBytes();
   WriteTerminal(off);
   terminal.mouseEnabled = false;
-  if (terminfoLoaded) del_curterm(cur_term);
-  terminfoLoaded = false;
-  tcsetattr(terminal.ttyFd, TCSADRAIN, &terminal.savedTermios);
-  RemoveSignalHandlers();
-  close(terminal.ttyFd);
-  terminal.ttyFd = -1;
+  ReleaseTerminal(true);
   MouseSetPresent(false);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/terminal/terminal_state.h"
+#include "platform/terminal/write_all.h"
 
 namespace {
 
@@ -39,20 +40,11 @@ int restoreFd = -1;
 termios restoreModes;
 volatile sig_atomic_t restoreReady = 0;
 
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void OnEndSignal(int sig) {
   if (restoreReady) {
     restoreReady = 0;  // once, even when a second signal arrives meanwhile
-    WriteAll(restoreFd, restoreBytes, restoreLength);
+    int err = 0;
+    WriteAll(restoreFd, restoreBytes, restoreLength, err);  // nothing more to do if it fails
     tcsetattr(restoreFd, TCSANOW, &restoreModes);
   }
   // Die as the signal says: back to the disposition found at start, and raise it again.

@@ -19,8 +19,9 @@ enum class ColourMode : uint8_t {
 
 struct TerminalSession {
   bool started = false;
-  int ttyFd = -1;          // the terminal we draw on and read from
-  termios savedTermios{};  // the modes to give back at the end
+  int ttyFd = -1;               // the terminal we draw on and read from
+  bool terminfoLoaded = false;  // its terminfo entry is the current one (setupterm)
+  termios savedTermios{};       // the modes to give back at the end
   ColourMode colourMode = ColourMode::Monochrome;
   bool utf8 = false;             // the locale can show every glyph
   std::string lineDrawing;       // VT100 line-drawing letters the terminal offers (non-UTF-8 only)

@@ -30,8 +30,8 @@ int main() {
   InitScreen();
   InitInput();
   InitWindows();
-  PutText(1, 1, 15, 1, "exitprobe ready");
-  SetCursorShape('O');
+  PutText(1, 1, White, Blue, "exitprobe ready");
+  SetCursorShape(CursorShape::Hidden);
   for (;;) {
     PollInput(-1);
     while (!KeyQueueEmpty()) {

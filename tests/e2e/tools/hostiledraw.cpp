@@ -53,7 +53,7 @@ void DrawPage(int offset) {
   DrawBoard();
   ShowInstructions();
   DrawKeyList();
-  PutText(1, 25, 15, 0, Bytes(offset + 135, 80));
+  PutText(1, 25, White, Black, Bytes(offset + 135, 80));
   PollInput(0);  // shows the screen
   ShowFileInfo(offset);
   PollInput(0);

@@ -8,7 +8,7 @@
 
 #include "info/announcement.h"
 #include "platform/printer.h"
-#include "screen/pick_list.h"
+#include "screen/printer_status.h"
 
 int main(int argc, char** argv) {
   const bool print = argc > 1 && std::strcmp(argv[1], "print") == 0;

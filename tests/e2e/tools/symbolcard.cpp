@@ -31,8 +31,9 @@ int main() {
   DrawBoard();
   ShowInstructions();
   DrawKeyList();
-  PutText(1, 25, 15, 0, std::string(reinterpret_cast<const char*>(symbolAlphabet), kSymbolCount));
-  SetCursorShape('O');
+  PutText(1, 25, White, Black,
+          std::string(reinterpret_cast<const char*>(symbolAlphabet), kSymbolCount));
+  SetCursorShape(CursorShape::Hidden);
   for (;;) {
     PollInput(-1);
     if (!KeyQueueEmpty()) break;

@@ -5,7 +5,8 @@
 // Every record it writes is one the test can recognise: P.GLP's Glyphograms with no letters or
 // with every letter entered; Q.gsr's Glyphograms as the reference record 1 under the
 // description "Glyphogram <n>", marked or not (R.gsr is the reference source file to copy it
-// from). It never takes the terminal.
+// from). It never takes the terminal. "writeloop open" only opens each file once, as the next
+// program to use them would (which plays back or drops a journal a kill left), and ends.
 #include <array>
 #include <string>
 
@@ -82,7 +83,17 @@ void EditorWrites(int round) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "open") {
+    for (const char* name : {"P.GLP", "Q.gsr", "Q.glp"}) {
+      if (FindExistingName(name).empty()) continue;
+      RecordFile file;
+      AssignRecordFile(file, name, 1);
+      OpenRecordFile(file);
+      CloseRecordFile(file);
+    }
+    return 0;
+  }
   for (int round = 0;; ++round) {
     PlayerSaves(round);
     EditorWrites(round);

@@ -1,0 +1,86 @@
+// Waiting for input: SDL's event wait with a timeout, so that an idle program sleeps; the only
+// wake-ups of an idle program are the cursor's blink (none while the cursor is hidden). Events
+// go through the translation into the key queue and the mouse driver.
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "platform/window/window_state.h"
+
+namespace {
+
+// The shorter of two waits, where -1 means no limit.
+int ShorterWait(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return a < b ? a : b;
+}
+
+// The mouse moves by its motion: while the window has the focus the pointer is held in it and
+// only its movement counts, as with a mouse on a PC.
+void FollowFocus(bool focused) {
+  if (MousePresent()) SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
+}
+
+// Takes one event in; true when it brought a key or a mouse report.
+bool TakeEvent(const SDL_Event& event) {
+  WindowSession& s = windowSession;
+  if (event.type == SDL_QUIT) EndAsHangup();
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        EndAsHangup();
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FollowFocus(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        FollowFocus(false);
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        s.frameStale = true;
+        break;
+      default:
+        break;
+    }
+  }
+  bool focused = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  TranslatedInput in;
+  TranslateEvent(s.input, event, focused, in);
+  if (in.toggleFullScreen) ToggleFullScreen();
+  for (PcKey key : in.keys) KeyQueuePush(key);
+  if (MousePresent()) {
+    for (const MouseReport& report : in.mouse) MouseDriverFeed(report);
+  }
+  return !in.keys.empty() || (MousePresent() && !in.mouse.empty());
+}
+
+}  // namespace
+
+void PollInput(int timeoutMs) {
+  if (!windowSession.started) return;
+  PresentScreen();
+  int64_t deadline = timeoutMs < 0 ? -1 : ClockMs() + timeoutMs;
+  for (;;) {
+    int left = -1;
+    if (deadline >= 0) {
+      int64_t now = ClockMs();
+      left = now >= deadline ? 0 : static_cast<int>(deadline - now);
+    }
+    int wait = left;
+    if (CursorBlinking()) wait = ShorterWait(wait, MsUntilBlinkChange(ClockMicroseconds()));
+
+    SDL_Event event;
+    int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+    bool arrived = false;
+    while (got != 0) {
+      arrived = TakeEvent(event) || arrived;
+      got = SDL_PollEvent(&event);
+    }
+    PresentScreen();  // the blink's new phase, or a window that wants drawing
+    if (arrived) return;
+    if (deadline >= 0 && ClockMs() >= deadline) return;
+  }
+}

@@ -1,0 +1,58 @@
+// Showing video memory in the window: the renderer draws the cells that changed into the
+// screen picture, and only that rectangle is scaled into the window's surface and sent to the
+// display. The whole window is drawn again only when it asks for it (exposed, resized).
+#include "platform/clock.h"
+#include "platform/video.h"
+#include "platform/window/window_scaler.h"
+#include "platform/window/window_state.h"
+
+bool VideoIsMonochrome() {
+  return false;  // a VGA colour screen
+}
+
+bool CursorBlinking() {
+  const WindowSession& s = windowSession;
+  if (!s.started || videoCursorShape == CursorShape::Hidden) return false;
+  // A minimised or hidden window is not looked at: its cursor need not wake the program.
+  return (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+namespace {
+
+// The whole window: black around the picture, the picture itself.
+void DrawWholeWindow(WindowSession& s, SDL_Surface* window) {
+  SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+  if (window->format->BytesPerPixel == 4 && window->format->format == s.screen->format->format) {
+    Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
+    CopyScaled(s.screen, window, view, SDL_Rect{0, 0, kScreenWidthPixels, kScreenHeightPixels});
+  } else {
+    // A window of another pixel layout: SDL converts and scales the whole picture.
+    Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
+    SDL_Rect to{view.x, view.y, view.width, view.height};
+    SDL_BlitScaled(s.screen, nullptr, window, &to);
+  }
+  SDL_UpdateWindowSurface(s.window);
+}
+
+}  // namespace
+
+void PresentScreen() {
+  WindowSession& s = windowSession;
+  if (!s.started) return;
+  CursorView cursor{videoCursorColumn, videoCursorRow, videoCursorShape,
+                    CursorBlinkShown(ClockMicroseconds())};
+  PaintResult painted = PaintScreen(s.painter, s.screen, s.font, videoMemory, cursor);
+  SDL_Surface* window = SDL_GetWindowSurface(s.window);
+  if (window == nullptr) return;
+  bool sameLayout =
+      window->format->BytesPerPixel == 4 && window->format->format == s.screen->format->format;
+  if (s.frameStale || (painted.cellsDrawn > 0 && !sameLayout)) {
+    s.frameStale = false;
+    DrawWholeWindow(s, window);
+    return;
+  }
+  if (painted.cellsDrawn == 0) return;
+  Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
+  SDL_Rect changed = CopyScaled(s.screen, window, view, painted.changed);
+  if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &changed, 1);
+}

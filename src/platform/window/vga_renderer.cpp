@@ -1,0 +1,114 @@
+// The VGA text-mode renderer: glyph bitmaps into a 32-bit surface, cell by cell.
+#include "platform/window/vga_renderer.h"
+
+#include <algorithm>
+
+const uint32_t kVgaPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+
+// Attribute bits: the foreground in the low four, the background in the next three. Bit 7
+// (blink on the PC) is never set by these programs and is not shown.
+constexpr uint8_t kForegroundMask = 0x0F;
+constexpr uint8_t kBackgroundMask = 0x07;
+
+bool HasCursor(const CursorLines& lines) {
+  return lines.first <= lines.last;
+}
+
+void DrawCell(SDL_Surface* target, const ScreenFont& font, int column, int row, VideoCell cell,
+              const CursorLines& cursor) {
+  const SDL_PixelFormat* format = target->format;
+  uint32_t fg = kVgaPalette[cell.attr & kForegroundMask];
+  uint32_t bg = kVgaPalette[(cell.attr >> 4) & kBackgroundMask];
+  uint32_t fgPixel = SDL_MapRGB(format, fg >> 16, (fg >> 8) & 0xFF, fg & 0xFF);
+  uint32_t bgPixel = SDL_MapRGB(format, bg >> 16, (bg >> 8) & 0xFF, bg & 0xFF);
+  bool ninthRepeats = cell.ch >= kFirstLineDrawingChar && cell.ch <= kLastLineDrawingChar;
+  int x0 = (column - 1) * kCellWidth;
+  int y0 = (row - 1) * kCellHeight;
+  for (int line = 0; line < kCellHeight; ++line) {
+    auto* pixel = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                              (y0 + line) * target->pitch) +
+                  x0;
+    if (line >= cursor.first && line <= cursor.last) {
+      std::fill(pixel, pixel + kCellWidth, fgPixel);
+      continue;
+    }
+    uint8_t bits = font.rows[cell.ch][line];
+    for (int x = 0; x < kGlyphWidth; ++x) pixel[x] = (bits & (0x80 >> x)) ? fgPixel : bgPixel;
+    pixel[kGlyphWidth] = ninthRepeats && (bits & 0x01) ? fgPixel : bgPixel;
+  }
+}
+
+}  // namespace
+
+CursorLines CursorScanLines(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::Underline:
+      return {14, 15};  // the last two scan lines
+    case CursorShape::HalfBlock:
+      return {8, 15};  // the lower half
+    case CursorShape::Block:
+      return {0, 15};
+    case CursorShape::Hidden:
+      break;
+  }
+  return {0, -1};
+}
+
+bool CursorBlinkShown(uint64_t microseconds) {
+  return (microseconds / kCursorBlinkPhaseUs) % 2 == 0;
+}
+
+int MsUntilBlinkChange(uint64_t microseconds) {
+  uint64_t left = kCursorBlinkPhaseUs - microseconds % kCursorBlinkPhaseUs;
+  return static_cast<int>((left + 999) / 1000);
+}
+
+PaintResult PaintScreen(ScreenPainter& painter, SDL_Surface* target, const ScreenFont& font,
+                        const VideoCell (&cells)[kScreenRows][kScreenColumns],
+                        const CursorView& cursor) {
+  CursorLines lines{0, -1};
+  bool onScreen = cursor.column >= 1 && cursor.column <= kScreenColumns && cursor.row >= 1 &&
+                  cursor.row <= kScreenRows;
+  if (onScreen && cursor.blinkShown) lines = CursorScanLines(cursor.shape);
+  int newColumn = HasCursor(lines) ? cursor.column : 0;
+  int newRow = HasCursor(lines) ? cursor.row : 0;
+  bool cursorMoved = newColumn != painter.cursorColumn || newRow != painter.cursorRow ||
+                     lines.first != painter.cursorLines.first ||
+                     lines.last != painter.cursorLines.last;
+
+  PaintResult result{0, {0, 0, 0, 0}};
+  int left = kScreenColumns + 1, right = 0, top = kScreenRows + 1, bottom = 0;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      VideoCell cell = cells[row - 1][column - 1];
+      VideoCell& was = painter.drawn[row - 1][column - 1];
+      bool isCursorCell = column == newColumn && row == newRow;
+      bool wasCursorCell = column == painter.cursorColumn && row == painter.cursorRow;
+      bool changed = !painter.valid || cell.ch != was.ch || cell.attr != was.attr ||
+                     (cursorMoved && (isCursorCell || wasCursorCell));
+      if (!changed) continue;
+      DrawCell(target, font, column, row, cell, isCursorCell ? lines : CursorLines{0, -1});
+      was = cell;
+      ++result.cellsDrawn;
+      left = std::min(left, column);
+      right = std::max(right, column);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  painter.valid = true;
+  painter.cursorColumn = newColumn;
+  painter.cursorRow = newRow;
+  painter.cursorLines = lines;
+  if (result.cellsDrawn > 0)
+    result.changed = {(left - 1) * kCellWidth, (top - 1) * kCellHeight,
+                      (right - left + 1) * kCellWidth, (bottom - top + 1) * kCellHeight};
+  return result;
+}

@@ -1,0 +1,315 @@
+// SDL events into PC keystrokes and mouse reports.
+#include "platform/window/window_input.h"
+
+#include "platform/cp437_unicode.h"
+#include "platform/named_keys.h"
+
+namespace {
+
+struct KeyRow {
+  SDL_Scancode scancode;
+  PcKey plain, shift, ctrl, alt;  // {0, 0}: the combination gives nothing
+};
+
+constexpr PcKey kNone{0, 0};
+constexpr PcKey Ext(uint8_t scan) {
+  return PcKey{0, scan};
+}
+
+// An extended key's row, as the PC gives it alone and with Shift, Ctrl and Alt.
+constexpr KeyRow Named(SDL_Scancode scancode, NamedKey key) {
+  return KeyRow{scancode, NamedKeyStroke(key), NamedKeyStroke(key, kModShift),
+                NamedKeyStroke(key, kModCtrl), NamedKeyStroke(key, kModAlt)};
+}
+
+// A keypad key while Num Lock is off: its editing key, but nothing with Alt.
+constexpr KeyRow Keypad(SDL_Scancode scancode, NamedKey key) {
+  KeyRow row = Named(scancode, key);
+  row.alt = kNone;
+  return row;
+}
+
+constexpr uint8_t kScanAltKeypadEnter = 166;
+
+// The PC's keys that make no character, in each shift state.
+const KeyRow kKeyRows[] = {
+    Named(SDL_SCANCODE_F1, kF1),
+    Named(SDL_SCANCODE_F2, kF2),
+    Named(SDL_SCANCODE_F3, kF3),
+    Named(SDL_SCANCODE_F4, kF4),
+    Named(SDL_SCANCODE_F5, kF5),
+    Named(SDL_SCANCODE_F6, kF6),
+    Named(SDL_SCANCODE_F7, kF7),
+    Named(SDL_SCANCODE_F8, kF8),
+    Named(SDL_SCANCODE_F9, kF9),
+    Named(SDL_SCANCODE_F10, kF10),
+    Named(SDL_SCANCODE_F11, kF11),
+    Named(SDL_SCANCODE_F12, kF12),
+    Named(SDL_SCANCODE_UP, kUp),
+    Named(SDL_SCANCODE_DOWN, kDown),
+    Named(SDL_SCANCODE_LEFT, kLeft),
+    Named(SDL_SCANCODE_RIGHT, kRight),
+    Named(SDL_SCANCODE_HOME, kHome),
+    Named(SDL_SCANCODE_END, kEnd),
+    Named(SDL_SCANCODE_PAGEUP, kPgUp),
+    Named(SDL_SCANCODE_PAGEDOWN, kPgDn),
+    Named(SDL_SCANCODE_INSERT, kIns),
+    Named(SDL_SCANCODE_DELETE, kDel),
+    {SDL_SCANCODE_ESCAPE, {27, kScanEsc}, {27, kScanEsc}, {27, kScanEsc}, Ext(kScanEsc)},
+    {SDL_SCANCODE_RETURN, {13, kScanEnter}, {13, kScanEnter}, {10, kScanEnter}, Ext(kScanEnter)},
+    {SDL_SCANCODE_KP_ENTER,
+     {13, kScanEnter},
+     {13, kScanEnter},
+     {10, kScanEnter},
+     Ext(kScanAltKeypadEnter)},
+    {SDL_SCANCODE_BACKSPACE,
+     {8, kScanBackspace},
+     {8, kScanBackspace},
+     {127, kScanBackspace},
+     Ext(kScanBackspace)},
+    {SDL_SCANCODE_TAB,
+     {9, kScanTab},
+     NamedKeyStroke(kBackTab, kModShift),
+     NamedKeyStroke(kBackTab, kModCtrl),
+     NamedKeyStroke(kBackTab, kModAlt)},
+    {SDL_SCANCODE_SPACE, kNone, kNone, {32, kScanSpace}, {32, kScanSpace}},
+};
+
+// The keypad while Num Lock is off: the editing keys (and the centre key).
+const KeyRow kKeypadRows[] = {
+    Keypad(SDL_SCANCODE_KP_7, kHome),     Keypad(SDL_SCANCODE_KP_8, kUp),
+    Keypad(SDL_SCANCODE_KP_9, kPgUp),     Keypad(SDL_SCANCODE_KP_4, kLeft),
+    Keypad(SDL_SCANCODE_KP_5, kCentre),   Keypad(SDL_SCANCODE_KP_6, kRight),
+    Keypad(SDL_SCANCODE_KP_1, kEnd),      Keypad(SDL_SCANCODE_KP_2, kDown),
+    Keypad(SDL_SCANCODE_KP_3, kPgDn),     Keypad(SDL_SCANCODE_KP_0, kIns),
+    Keypad(SDL_SCANCODE_KP_PERIOD, kDel),
+};
+
+// The PC scan code of each letter's key, a to z.
+uint8_t LetterScan(int letter) {
+  return ScanOfChar(static_cast<uint8_t>('a' + letter));
+}
+
+enum class Shift : uint8_t { Plain, Shifted, Ctrl, Alt };
+
+Shift ShiftOf(uint16_t mod) {
+  if (mod & KMOD_LALT) return Shift::Alt;
+  if (mod & KMOD_CTRL) return Shift::Ctrl;
+  if (mod & KMOD_SHIFT) return Shift::Shifted;
+  return Shift::Plain;
+}
+
+PcKey Pick(const KeyRow& row, Shift shift) {
+  switch (shift) {
+    case Shift::Plain:
+      return row.plain;
+    case Shift::Shifted:
+      return row.shift;
+    case Shift::Ctrl:
+      return row.ctrl;
+    case Shift::Alt:
+      return row.alt;
+  }
+  return kNone;
+}
+
+bool IsKey(PcKey key) {
+  return key.ch != 0 || key.scan != 0;
+}
+
+// The PC scan code of a key that types a character, for the text it makes; 0 when unknown.
+uint8_t ScanOfTypingKey(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return LetterScan(sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) {
+    return ScanOfChar(static_cast<uint8_t>('1' + (sc - SDL_SCANCODE_1)));
+  }
+  // The other keys of the US layout, by the character each types.
+  struct TypingKey {
+    SDL_Scancode scancode;
+    char ch;
+  };
+  static constexpr TypingKey kTypingKeys[] = {
+      {SDL_SCANCODE_0, '0'},
+      {SDL_SCANCODE_MINUS, '-'},
+      {SDL_SCANCODE_EQUALS, '='},
+      {SDL_SCANCODE_LEFTBRACKET, '['},
+      {SDL_SCANCODE_RIGHTBRACKET, ']'},
+      {SDL_SCANCODE_SEMICOLON, ';'},
+      {SDL_SCANCODE_APOSTROPHE, '\''},
+      {SDL_SCANCODE_GRAVE, '`'},
+      {SDL_SCANCODE_BACKSLASH, '\\'},
+      {SDL_SCANCODE_COMMA, ','},
+      {SDL_SCANCODE_PERIOD, '.'},
+      {SDL_SCANCODE_SLASH, '/'},
+      {SDL_SCANCODE_SPACE, ' '},
+  };
+  for (const TypingKey& key : kTypingKeys) {
+    if (key.scancode == sc) return ScanOfChar(static_cast<uint8_t>(key.ch));
+  }
+  constexpr uint8_t kScanNonUsBackslash = 86;  // the extra key beside the left Shift
+  return sc == SDL_SCANCODE_NONUSBACKSLASH ? kScanNonUsBackslash : 0;
+}
+
+// A key that goes down: the PC keystroke it gives, if any.
+void TranslateKeyDown(WindowInput& input, const SDL_Keysym& keysym, TranslatedInput& out) {
+  Shift shift = ShiftOf(keysym.mod);
+  input.textIsNotTyped = shift == Shift::Ctrl || shift == Shift::Alt;
+  input.lastScan = ScanOfTypingKey(keysym.scancode);
+
+  if (shift == Shift::Alt &&
+      (keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+    out.toggleFullScreen = true;
+    return;
+  }
+  for (const KeyRow& row : kKeyRows) {
+    if (row.scancode != keysym.scancode) continue;
+    PcKey key = Pick(row, shift);
+    if (IsKey(key)) out.keys.push_back(key);
+    return;
+  }
+  if ((keysym.mod & KMOD_NUM) == 0 || shift == Shift::Ctrl) {
+    for (const KeyRow& row : kKeypadRows) {
+      if (row.scancode != keysym.scancode) continue;
+      PcKey key = Pick(row, shift);
+      if (IsKey(key)) out.keys.push_back(key);
+      return;
+    }
+  }
+  if (shift != Shift::Ctrl && shift != Shift::Alt) return;  // the text input brings it
+
+  // Ctrl and Alt with a letter: the layout's letter decides which.
+  if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+    int letter = keysym.sym - SDLK_a;
+    uint8_t scan = LetterScan(letter);
+    out.keys.push_back(shift == Shift::Alt ? Ext(scan)
+                                           : PcKey{static_cast<uint8_t>(letter + 1), scan});
+    return;
+  }
+  // Alt with the digit row, as the PC gives it: Alt+1 to Alt+9, Alt+0, Alt+- and Alt+=.
+  if (shift == Shift::Alt) {
+    if (keysym.scancode >= SDL_SCANCODE_1 && keysym.scancode <= SDL_SCANCODE_0) {
+      out.keys.push_back(Ext(static_cast<uint8_t>(kScanAlt1 + keysym.scancode - SDL_SCANCODE_1)));
+    } else if (keysym.scancode == SDL_SCANCODE_MINUS) {
+      out.keys.push_back(Ext(kScanAltMinus));
+    } else if (keysym.scancode == SDL_SCANCODE_EQUALS) {
+      out.keys.push_back(Ext(kScanAltEquals));
+    }
+    return;
+  }
+  // Ctrl with [ \ ] gives the control characters 27, 28, 29.
+  switch (keysym.sym) {
+    case SDLK_LEFTBRACKET:
+      out.keys.push_back(PcKey{27, ScanOfChar('[')});
+      break;
+    case SDLK_BACKSLASH:
+      out.keys.push_back(PcKey{28, ScanOfChar('\\')});
+      break;
+    case SDLK_RIGHTBRACKET:
+      out.keys.push_back(PcKey{29, ScanOfChar(']')});
+      break;
+    default:
+      break;
+  }
+}
+
+// Characters typed: each into its code page 437 byte; a character the code page lacks is
+// dropped, as a PC keyboard cannot type it.
+void TranslateText(WindowInput& input, const char* text, TranslatedInput& out) {
+  if (input.textIsNotTyped) return;
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  while (*p != 0) {
+    char32_t cp = *p;
+    int more = cp < 0x80             ? 0
+               : (cp & 0xE0) == 0xC0 ? 1
+               : (cp & 0xF0) == 0xE0 ? 2
+               : (cp & 0xF8) == 0xF0 ? 3
+                                     : -1;
+    ++p;
+    if (more < 0) continue;
+    if (more > 0) cp &= 0x3Fu >> more;
+    bool broken = false;
+    for (int i = 0; i < more; ++i) {
+      if ((*p & 0xC0) != 0x80) {
+        broken = true;
+        break;
+      }
+      cp = cp << 6 | (*p++ & 0x3F);
+    }
+    if (broken) continue;
+    int ch = UnicodeToCp437(cp);
+    if (ch > 0) out.keys.push_back(PcKey{static_cast<uint8_t>(ch), input.lastScan});
+  }
+}
+
+int FloorDiv(int64_t value, int by) {
+  return static_cast<int>(value >= 0 ? value / by : -((-value + by - 1) / by));
+}
+
+MouseReport ReportAtPointer(const WindowInput& input, MouseReportKind kind, int button) {
+  return MouseReport{kind, button, input.reportedColumn, input.reportedRow};
+}
+
+int ButtonOf(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return kMouseLeft;
+    case SDL_BUTTON_RIGHT:
+      return kMouseRight;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -2;  // extra buttons: ignored
+  }
+}
+
+}  // namespace
+
+void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
+                    TranslatedInput& out) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (focused) TranslateKeyDown(input, event.key.keysym, out);
+      return;
+    case SDL_TEXTINPUT:
+      if (focused) TranslateText(input, event.text.text, out);
+      return;
+    case SDL_MOUSEMOTION: {
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      input.mickeysX += event.motion.xrel;
+      input.mickeysY += event.motion.yrel;
+      int column = FloorDiv(input.mickeysX, kMickeysPerCell);
+      int row = FloorDiv(input.mickeysY, kMickeysPerCell);
+      if (column == input.reportedColumn && row == input.reportedRow) return;
+      input.reportedColumn = column;
+      input.reportedRow = row;
+      out.mouse.push_back(ReportAtPointer(input, MouseReportKind::Motion, 0));
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) return;
+      int button = ButtonOf(event.button.button);
+      if (button < -1) return;
+      out.mouse.push_back(ReportAtPointer(
+          input,
+          event.type == SDL_MOUSEBUTTONDOWN ? MouseReportKind::Press : MouseReportKind::Release,
+          button));
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      for (int i = 0; i < (y > 0 ? y : -y); ++i)
+        out.mouse.push_back(ReportAtPointer(
+            input, y > 0 ? MouseReportKind::WheelUp : MouseReportKind::WheelDown, 0));
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      // Buttons held when the focus goes are not seen going up: count them up now.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        out.mouse.push_back(ReportAtPointer(input, MouseReportKind::Release, -1));
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,39 @@
+// State shared by the parts of the window platform: the SDL window and what draws into it, the
+// font, the input translation, and the calls between session, presenter and input. Used only
+// inside src/platform/window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/window/psf_font.h"
+#include "platform/window/vga_renderer.h"
+#include "platform/window/window_input.h"
+
+struct WindowSession {
+  bool started = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* screen = nullptr;  // the 720 x 400 picture the renderer draws, in the window's
+                                  // pixel layout; scaled from it into the window's surface
+  bool squarePixels = false;      // else the 4:3 picture of a PC monitor
+  int logicalHeight = 540;        // the picture's height at scale 1: 400 square, 540 at 4:3
+  bool frameStale = true;         // the window must be drawn again (exposed, resized)
+  ScreenFont font{};
+  ScreenPainter painter;
+  WindowInput input;
+};
+
+extern WindowSession windowSession;
+
+// Monotonic milliseconds.
+int64_t ClockMs();
+
+// Alt+Enter: full screen, or back to the window.
+void ToggleFullScreen();
+
+// Whether the cursor is showing and blinking now (so that a wait must wake for its blink).
+bool CursorBlinking();
+
+// Closing the window ends the program as a hangup ends the terminal one.
+[[noreturn]] void EndAsHangup();

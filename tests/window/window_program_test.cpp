@@ -1,0 +1,243 @@
+// The window player end to end under a virtual X server: the main menu, idle without using the
+// processor, a Glyphogram chosen, a letter typed, the mouse moved, F9, and the way out; closing
+// the window; and the start without the screen font.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "test_support/temp_dir.h"
+#include "window/x_session.h"
+
+namespace {
+
+const std::string kPlayer = std::string(GLYPHO_BIN_DIR) + "/xglyphoplay";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Count(const std::string& text, char c) {
+  int n = 0;
+  for (char t : text) n += t == c;
+  return n;
+}
+
+// The row of the pick list whose entry is highlighted (yellow on red), 0 for none.
+int HighlightedRow(const WindowProgram& program) {
+  for (int row = 6; row <= 16; ++row) {
+    ShotCell cell = program.Cell(40, row);
+    if (cell.bg == 4) return row;
+  }
+  return 0;
+}
+
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing = MissingWindowTool();
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+    ScreenFont font{};
+    std::string why;
+    if (!LoadScreenFont(ScreenFontPath(), font, why))
+      GTEST_SKIP() << "no console font: install console-data";
+    // The sample puzzle file, always the same.
+    std::string make = std::string(GLYPHO_BIN_DIR) + "/glyphomake --seed 16 --author Glypho -o " +
+                       (dir.path() / "SAMPLE").string() + " " + GLYPHO_SOURCE_DIR +
+                       "/play/quotes.txt >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    server = std::make_unique<XServer>();
+    ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
+  }
+
+  std::unique_ptr<WindowProgram> Start(const std::string& path = kPlayer,
+                                       const std::string& printer = "") {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"GLYPHO_PIXELS", "square"},
+        {"GLYPHO_SCALE", "1"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"LSAN_OPTIONS", "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp"}};
+    if (!printer.empty()) env.emplace_back("GLYPHO_PRINTER", printer);
+    auto program = std::make_unique<WindowProgram>(
+        server->display(), path, std::vector<std::string>{"/nl"}, dir.path().string(), env);
+    EXPECT_TRUE(program->WaitForWindow(20000)) << "no window appeared";
+    return program;
+  }
+
+  // From the main menu to the board of the second Glyphogram, moving down by the mouse.
+  void OpenSecondGlyphogram(WindowProgram& program) {
+    ASSERT_TRUE(program.WaitForText("F1 Play GLYPHO", 10000)) << program.ScreenText();
+    program.Xdotool("key F1");
+    ASSERT_TRUE(program.WaitForText("SAMPLE", 5000)) << program.ScreenText();
+    program.Xdotool("key Return");
+    ASSERT_TRUE(program.WaitForText("and contains 28 Glyphogram(s).", 5000))
+        << program.ScreenText();
+    program.Xdotool("key space");
+    ASSERT_TRUE(program.WaitForText("Choose a Glyphogram", 5000)) << program.ScreenText();
+    EXPECT_EQ(HighlightedRow(program), 6);
+    EXPECT_EQ(program.Cell(20, 6).fg, 14);  // yellow on red
+    // Two rows' worth of motion (16 pixels) is one move down.
+    program.Xdotool("mousemove_relative -- 0 16");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HighlightedRow(program) != 7 && std::chrono::steady_clock::now() < deadline)
+      program.Screenshot();
+    EXPECT_EQ(HighlightedRow(program), 7) << program.ScreenText();
+    program.Xdotool("key Return");
+    ASSERT_TRUE(program.WaitForTextGone("Choose a Glyphogram", 5000)) << program.ScreenText();
+  }
+
+  ScopedTempDir dir;
+  std::unique_ptr<XServer> server;
+};
+
+TEST_F(WindowProgramTest, PlaysAGlyphogramWithKeysAndMouseSavesItAndQuits) {
+  std::string original = ReadFile(dir.path() / "SAMPLE.glp");
+  auto program = Start();
+  ASSERT_TRUE(program->WaitForText("F1 Play GLYPHO", 10000)) << program->ScreenText();
+  program->SavePng(std::string(GLYPHO_BIN_DIR) + "/window-menu.png");
+
+  // Idle at the main menu: the processor time of all the program's threads over 5 s.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  uint64_t cpuBefore = program->CpuNanoseconds();
+  uint64_t wakeupsBefore = program->Wakeups();
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  double idleMs = (program->CpuNanoseconds() - cpuBefore) / 1e6;
+  uint64_t wakeups = program->Wakeups() - wakeupsBefore;
+  RecordProperty("idle_cpu_ms_over_5s", std::to_string(idleMs));
+  RecordProperty("idle_wakeups_over_5s", std::to_string(wakeups));
+  std::printf("idle at the main menu for 5 s: %.3f ms of processor time, %llu wake-ups\n", idleMs,
+              static_cast<unsigned long long>(wakeups));
+  EXPECT_LE(idleMs, 5.0);
+
+  OpenSecondGlyphogram(*program);
+  ASSERT_TRUE(program->Screenshot());
+  std::string before = program->ScreenText();
+  program->Xdotool("key e");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Count(program->ScreenText(), 'E') <= Count(before, 'E') &&
+         std::chrono::steady_clock::now() < deadline)
+    program->Screenshot();
+  // The letter shows in the key list and on every board cell of its symbol.
+  EXPECT_GE(Count(program->ScreenText(), 'E'), Count(before, 'E') + 2) << program->ScreenText();
+  program->SavePng(std::string(GLYPHO_BIN_DIR) + "/window-board.png");
+
+  program->Xdotool("key F9");
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ReadFile(dir.path() / "SAMPLE.glp") == original &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string saved = ReadFile(dir.path() / "SAMPLE.glp");
+  EXPECT_NE(saved, original) << "F9 did not save";
+  EXPECT_EQ(saved.size(), original.size());
+
+  program->Xdotool("key Escape");
+  ASSERT_TRUE(program->WaitForText("Choose a Glyphogram", 5000)) << program->ScreenText();
+  program->Xdotool("key Escape");
+  ASSERT_TRUE(program->WaitForText("F1 Play GLYPHO", 5000)) << program->ScreenText();
+  program->Xdotool("key F3");
+  int status = 0;
+  ASSERT_TRUE(program->WaitForExit(10000, status)) << program->ScreenText();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
+  std::string original = ReadFile(dir.path() / "SAMPLE.glp");
+  auto program = Start();
+  OpenSecondGlyphogram(*program);
+  program->Xdotool("key e");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  program->SendClose();
+  int status = 0;
+  ASSERT_TRUE(program->WaitForExit(10000, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  EXPECT_EQ(ReadFile(dir.path() / "SAMPLE.glp"), original);
+}
+
+TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoes) {
+  std::filesystem::path form = dir.path() / "form.prn";
+  auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho", "file:" + form.string());
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 10000)) << program->ScreenText();
+  program->Xdotool("key F3");
+  ASSERT_TRUE(program->WaitForText("print the form by typing Y.", 5000)) << program->ScreenText();
+  program->Xdotool("key y");
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 5000)) << program->ScreenText();
+  program->Xdotool("key F4");
+  int status = 0;
+  ASSERT_TRUE(program->WaitForExit(10000, status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The request form: 42 lines, the maker's name on line 30, a form feed on the last.
+  std::string printed = ReadFile(form);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(printed.substr(start, end - start));
+  EXPECT_EQ(start, printed.size());
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[29], std::string(22, ' ') + "BRINDLEWOOD");
+  EXPECT_EQ(lines[41], "\f");
+}
+
+TEST_F(WindowProgramTest, TheCursorBlinksInItsOwnCellAtLittleCost) {
+  auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho");
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 10000)) << program->ScreenText();
+  program->Xdotool("key F1");
+  ASSERT_TRUE(program->WaitForText("Enter filename :", 5000)) << program->ScreenText();
+  // Screenshots over a second: the underline cursor shows in some and not in others, and
+  // nothing else on the screen changes.
+  std::vector<std::vector<uint8_t>> shots;
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(program->Screenshot());
+    shots.push_back(program->pixels());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  int left = 720, right = -1, top = 400, bottom = -1;
+  for (const auto& shot : shots) {
+    for (size_t i = 0; i < shot.size(); ++i) {
+      if (shot[i] == shots[0][i]) continue;
+      int x = static_cast<int>(i / 3 % 720), y = static_cast<int>(i / 3 / 720);
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "the cursor did not blink";
+  EXPECT_EQ(left / 9, right / 9);
+  EXPECT_EQ(top / 16, bottom / 16);
+  EXPECT_EQ(top % 16, 14);  // the underline: the last two scan lines
+  EXPECT_EQ(bottom % 16, 15);
+
+  uint64_t cpuBefore = program->CpuNanoseconds();
+  uint64_t wakeupsBefore = program->Wakeups();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  double cpuMs = (program->CpuNanoseconds() - cpuBefore) / 1e6;
+  double wakeupsPerSecond = (program->Wakeups() - wakeupsBefore) / 3.0;
+  std::printf("blinking cursor for 3 s: %.3f ms of processor time, %.1f wake-ups a second\n", cpuMs,
+              wakeupsPerSecond);
+  EXPECT_LE(cpuMs, 30.0);
+  // 8.75 blinks a second, each a wait ended and a drawing acknowledged by the X server.
+  EXPECT_LE(wakeupsPerSecond, 30.0);
+}
+
+TEST(WindowStartTest, AMissingFontIsAClearMessageNamingThePackage) {
+  std::string command = "GLYPHO_FONT=/nonexistent/default8x16.psf.gz " + kPlayer + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("xglyphoplay: cannot open /nonexistent/default8x16.psf.gz"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("install the package console-data"), std::string::npos) << out;
+}
+
+}  // namespace

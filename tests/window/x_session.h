@@ -1,0 +1,72 @@
+// Harness for the window programs: a virtual X server (Xvfb) on a display number it picks
+// itself, a window program started in it, xdotool to type and move the mouse, xwd and
+// ImageMagick to take screenshots, read back into cells with the screen font.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/window/psf_font.h"
+
+// The tools the window tests need, or the Debian package to install for the first missing one.
+std::string MissingWindowTool();
+
+class XServer {
+ public:
+  XServer();  // starts Xvfb; display() is empty when it could not
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// One cell as the screenshot shows it: the character whose glyph matches, and its colours
+// (palette numbers; -1 for a foreground that does not show, as in a blank cell).
+struct ShotCell {
+  int ch;
+  int fg;
+  int bg;
+};
+
+class WindowProgram {
+ public:
+  // Starts program with args in directory dir on display, with extra environment settings.
+  WindowProgram(const std::string& display, const std::string& program,
+                const std::vector<std::string>& args, const std::string& dir,
+                const std::vector<std::pair<std::string, std::string>>& env);
+  ~WindowProgram();  // kills the program if it still runs
+
+  bool WaitForWindow(int timeoutMs);  // mapped and given the keyboard focus
+  void Xdotool(const std::string& arguments) const;
+  bool Screenshot();  // a fresh screenshot of the window into shot()
+  bool SavePng(const std::string& path) const;
+  ShotCell Cell(int column, int row) const;
+  std::string RowText(int row) const;
+  std::string ScreenText() const;  // all rows, each ending in a newline
+  // Takes screenshots until the screen shows text (or timeoutMs passes).
+  bool WaitForText(const std::string& text, int timeoutMs);
+  bool WaitForTextGone(const std::string& text, int timeoutMs);
+  void SendClose() const;  // what the window manager sends when the user closes the window
+  bool WaitForExit(int timeoutMs, int& status);  // waitpid status
+  uint64_t CpuNanoseconds() const;               // all threads
+  uint64_t Wakeups() const;                      // voluntary context switches of all threads
+  const std::vector<uint8_t>& pixels() const { return shot_; }
+  pid_t pid() const { return pid_; }
+  unsigned long window() const { return window_; }
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  unsigned long window_ = 0;
+  ScreenFont font_{};
+  std::vector<uint8_t> shot_;  // 720 x 400 RGB
+};
