@@ -76,7 +76,7 @@ TEST(Cp437, Fallbacks) {
   const Fallback cases[] = {
       {196, 'q', '-'}, {205, 'q', '='}, {179, 'x', '|'}, {218, 'l', '+'}, {201, 'l', '+'},
       {188, 'j', '+'}, {197, 'n', '+'}, {176, 'a', '.'}, {178, 'a', '#'}, {219, '0', '#'},
-      {16, 0, '*'},  {130, 0, 'e'},   {'A', 0, 'A'},   {0, 0, ' '},
+      {16, 0, '*'},    {130, 0, 'e'},   {'A', 0, 'A'},   {0, 0, ' '},
   };
   for (const Fallback& f : cases) {
     EXPECT_EQ(Cp437LineDrawing(f.byte), f.lineDrawing) << "byte " << int(f.byte);
