@@ -16,7 +16,7 @@ struct BenchRow {
   std::string measured;   // its value with its unit
   std::string reference;  // what it is set beside, with its value
   double ratio = 0;       // measured / reference
-  std::string budget;     // the limit, as it reads in the issue
+  std::string budget;     // the limit the figure is held to
   Verdict verdict = Verdict::Miss;
 };
 
