@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/keyboard.h"
+#include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/video.h"
 

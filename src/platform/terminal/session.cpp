@@ -35,6 +35,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/named_keys.h"
+#include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/terminal/write_all.h"
 #include "platform/video.h"
@@ -321,4 +322,8 @@ void PlatformEnd() {
   terminal.mouseEnabled = false;
   ReleaseTerminal(true);
   MouseSetPresent(false);
+}
+
+bool PlatformInputStarted() {
+  return terminal.started;
 }

@@ -55,8 +55,6 @@ TerminalSize ReadTerminalSize(int fd);
 // locale that is not installed); true when it is UTF-8 (character_locale.cpp).
 bool ChooseCharacterLocale();
 
-// Monotonic milliseconds, the time base of the input decoder.
-int64_t ClockMs();
 
 // Signal handling (terminal_signals.cpp). Install runs before the terminal is taken; the restore
 // bytes are what a dying process writes to the terminal before it goes.

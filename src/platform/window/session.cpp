@@ -22,6 +22,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/system/system_clock.h"
 #include "platform/window/window_state.h"
 
 WindowSession windowSession;
@@ -144,4 +145,8 @@ void EndAsHangup() {
   sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
   raise(SIGHUP);
   _exit(128 + SIGHUP);
+}
+
+bool PlatformInputStarted() {
+  return windowSession.started;
 }

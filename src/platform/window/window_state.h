@@ -26,8 +26,6 @@ struct WindowSession {
 
 extern WindowSession windowSession;
 
-// Monotonic milliseconds.
-int64_t ClockMs();
 
 // Alt+Enter: full screen, or back to the window.
 void ToggleFullScreen();

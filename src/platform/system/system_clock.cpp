@@ -1,14 +1,14 @@
-// The clock of the window platform: waits that keep taking input from the window, the time of
-// day, and monotonic stamps.
-#include "platform/clock.h"
+// The real clock of the terminal and window platforms: waits that keep taking input, the time
+// of day, and monotonic stamps.
+#include "platform/system/system_clock.h"
 
 #include <sys/time.h>
 
 #include <cerrno>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/window/window_state.h"
 
 int64_t ClockMs() {
   return static_cast<int64_t>(ClockMicroseconds() / 1000);
@@ -22,8 +22,8 @@ uint64_t ClockMicroseconds() {
 
 void ClockWaitMs(int ms) {
   int64_t deadline = ClockMs() + (ms > 0 ? ms : 0);
-  if (!windowSession.started) {
-    // No window to take input from: just sleep.
+  if (!PlatformInputStarted()) {
+    // No screen to take input from: just sleep.
     timespec pause{ms / 1000, (ms % 1000) * 1000000L};
     while (ms > 0 && nanosleep(&pause, &pause) != 0 && errno == EINTR) {
     }
