@@ -129,6 +129,18 @@ std::string Step(const std::string& one, const std::string& counted, int n) {
   return best;
 }
 
+// The shortest of the moves that the terminal has (an empty one it lacks); ok false when none.
+std::string Shortest(const std::vector<std::string>& options, bool& ok) {
+  std::string best;
+  ok = false;
+  for (const std::string& option : options) {
+    if (option.empty()) continue;
+    if (!ok || option.size() < best.size()) best = option;
+    ok = true;
+  }
+  return best;
+}
+
 // Shortest way along the row from column `from` to `to`, or empty with ok false.
 std::string Horizontal(const CellWriter& w, int from, int to, bool& ok) {
   ok = true;
@@ -141,14 +153,7 @@ std::string Horizontal(const CellWriter& w, int from, int to, bool& ok) {
     if (to == 0 || !fromStart.empty()) options.push_back(w.caps.cr + fromStart);
   }
   if (!w.caps.hpa.empty()) options.push_back(TerminfoParam(w.caps.hpa, to));
-  std::string best;
-  ok = false;
-  for (const std::string& option : options) {
-    if (option.empty()) continue;
-    if (!ok || option.size() < best.size()) best = option;
-    ok = true;
-  }
-  return best;
+  return Shortest(options, ok);
 }
 
 std::string Vertical(const CellWriter& w, int from, int to, bool& ok) {
@@ -158,14 +163,7 @@ std::string Vertical(const CellWriter& w, int from, int to, bool& ok) {
   if (to > from) options.push_back(Step(w.caps.cud1, w.caps.cud, to - from));
   if (to < from) options.push_back(Step(w.caps.cuu1, w.caps.cuu, from - to));
   if (!w.caps.vpa.empty()) options.push_back(TerminfoParam(w.caps.vpa, to));
-  std::string best;
-  ok = false;
-  for (const std::string& option : options) {
-    if (option.empty()) continue;
-    if (!ok || option.size() < best.size()) best = option;
-    ok = true;
-  }
-  return best;
+  return Shortest(options, ok);
 }
 
 // The cheapest bytes that put the cursor at (row, column) from (fromRow, fromColumn), -1 when
