@@ -119,6 +119,22 @@ void PtyTerminal::Send(std::string_view bytes) {
   }
 }
 
+// libvterm 0.1.4 advances the cursor one column too far for a UTF-8 character split across two
+// writes (in some states), so a read that ends inside one keeps its first bytes for the next.
+void PtyTerminal::Feed(std::string_view bytes) {
+  partial_.append(bytes);
+  size_t complete = partial_.size();
+  for (size_t back = 1; back <= 3 && back <= partial_.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(partial_[partial_.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) complete = partial_.size() - back;
+    break;
+  }
+  vterm_input_write(vt_, partial_.data(), complete);
+  partial_.erase(0, complete);
+}
+
 bool PtyTerminal::Pump(int timeoutMs) {
   if (master_ < 0) return false;
   pollfd fd{master_, POLLIN, 0};
@@ -128,7 +144,7 @@ bool PtyTerminal::Pump(int timeoutMs) {
   for (;;) {
     ssize_t n = read(master_, buffer, sizeof(buffer));
     if (n <= 0) return any;  // nothing more now, or the child's side has closed (EIO)
-    vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    Feed(std::string_view(buffer, static_cast<size_t>(n)));
     bytesReceived_ += static_cast<uint64_t>(n);
     any = true;
   }

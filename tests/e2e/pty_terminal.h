@@ -103,6 +103,7 @@ class PtyTerminal {
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
   static int OnBell(void* user);
   static void OnOutput(const char* bytes, size_t length, void* user);
+  void Feed(std::string_view bytes);
 
   pid_t pid_ = -1;
   int master_ = -1;
@@ -118,6 +119,7 @@ class PtyTerminal {
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   int bells_ = 0;
   uint64_t bytesReceived_ = 0;
+  std::string partial_;  // the start of a UTF-8 character whose end has not come yet
 };
 
 // Path of an executable in the build directory.

@@ -360,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"vt220", ColourMode::Monochrome, true, true, false},
                     Case{"vt220", ColourMode::Monochrome, false, true, true},
                     Case{"vt100", ColourMode::Monochrome, false, true, false, false},
+                    Case{"vt100", ColourMode::Monochrome, true, true, false, false},
                     Case{"vt100-nam", ColourMode::Monochrome, true, false, false, false},
                     Case{"xterm", ColourMode::Colour8, false, true, false}),
     [](const testing::TestParamInfo<Case>& info) {
