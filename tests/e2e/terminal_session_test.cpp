@@ -74,6 +74,20 @@ TEST(TerminalSession, SignalsGiveTheTerminalBack) {
   }
 }
 
+// vt100's entry pads its strings ("$<2>" after sgr0): what a signal sends is the string as the
+// terminal takes it, not that text.
+TEST(TerminalSession, SignalOnAPaddedTerminalLeavesNoPaddingText) {
+  PtyOptions options = KeyEcho();
+  options.term = "vt100";
+  PtyTerminal term(options);
+  ASSERT_TRUE(term.WaitForText(1, "keyecho"));
+  term.Signal(SIGTERM);
+  ASSERT_TRUE(term.WaitForExit());
+  std::string screen;  // the rows joined: the text may wrap at the last column
+  for (int row = 1; row <= 25; ++row) screen += term.RowText(row);
+  EXPECT_EQ(screen.find("$<"), std::string::npos);
+}
+
 TEST(TerminalSession, ToneRingsTheBell) {
   PtyTerminal term(KeyEcho());
   ASSERT_TRUE(term.WaitForText(1, "keyecho"));

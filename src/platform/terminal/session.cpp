@@ -37,6 +37,7 @@
 #include "platform/named_keys.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_state.h"
+#include "platform/terminal/terminfo_caps.h"
 #include "platform/terminal/write_all.h"
 #include "platform/video.h"
 
@@ -171,9 +172,9 @@ std::string RestoreBytes() {
   std::string bytes = "\x18";
   if (terminal.mouseEnabled) bytes += kMouseOff;
   bytes += terminal.cursorStyleReset;
-  bytes += Capability("sgr0");
-  bytes += Capability("cnorm");
-  bytes += Capability("rmcup");
+  bytes += TerminfoFixed("sgr0");
+  bytes += TerminfoFixed("cnorm");
+  bytes += TerminfoFixed("rmcup");
   return bytes;
 }
 
@@ -257,9 +258,9 @@ void LearnCapabilities() {
   std::string style = Capability("Ss");
   terminal.cursorUnderline = style.empty() ? std::string() : tiparm(style.c_str(), 3);
   terminal.cursorBlock = style.empty() ? std::string() : tiparm(style.c_str(), 1);
-  terminal.cursorStyleReset = style.empty() ? std::string() : Capability("Se");
+  terminal.cursorStyleReset = style.empty() ? std::string() : TerminfoFixed("Se");
   if (!style.empty() && terminal.cursorStyleReset.empty()) terminal.cursorStyleReset = "\x1b[0 q";
-  terminal.bellBytes = Capability("bel");
+  terminal.bellBytes = TerminfoFixed("bel");
   LearnKeys();
 }
 

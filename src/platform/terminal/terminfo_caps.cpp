@@ -14,12 +14,35 @@ int Collect(int ch) {
   return ch;
 }
 
-// A string as tputs sends it (padding applied), into a string.
+// A string without the padding ($<...>) that `drop` says to leave out.
+template <typename Drop>
+std::string WithoutPadding(const std::string& value, Drop drop) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    size_t end = value.find('>', i);
+    if (value.compare(i, 2, "$<") == 0 && end != std::string::npos &&
+        drop(value.substr(i, end + 1 - i))) {
+      i = end;
+      continue;
+    }
+    out += value[i];
+  }
+  return out;
+}
+
+// A string as tputs sends it (padding applied), into a string. A terminal with flow control
+// (xon) needs no delays but the mandatory ones ($<n/>): tputs without a curses screen would pad
+// every one, eight NULs a time on a pseudo-terminal.
 std::string Padded(const char* value) {
   std::string out;
   if (value == nullptr) return out;
+  std::string kept = value;
+  if (tigetflag("xon") > 0) {
+    kept = WithoutPadding(
+        kept, [](const std::string& delay) { return delay.find('/') == std::string::npos; });
+  }
   collecting = &out;
-  tputs(value, 1, Collect);
+  tputs(kept.c_str(), 1, Collect);
   collecting = nullptr;
   return out;
 }
@@ -35,18 +58,9 @@ std::string Fixed(const char* name) {
   return raw.empty() ? raw : Padded(raw.c_str());
 }
 
-// A string without its padding ($<...>), to compare strings by their effect.
-std::string WithoutPadding(const std::string& value) {
-  std::string out;
-  for (size_t i = 0; i < value.size(); ++i) {
-    size_t end = value.find('>', i);
-    if (value.compare(i, 2, "$<") == 0 && end != std::string::npos) {
-      i = end;
-      continue;
-    }
-    out += value[i];
-  }
-  return out;
+// A string without any of its padding, to compare strings by their effect.
+std::string Unpadded(const std::string& value) {
+  return WithoutPadding(value, [](const std::string&) { return true; });
 }
 
 }  // namespace
@@ -62,6 +76,10 @@ void TerminfoRelease() {
 
 std::string TerminfoString(const char* name) {
   return Raw(name);
+}
+
+std::string TerminfoFixed(const char* name) {
+  return Fixed(name);
 }
 
 TerminfoCaps ReadTerminfoCaps() {
@@ -107,9 +125,8 @@ TerminfoCaps ReadTerminfoCaps() {
   caps.autoMargins = tigetflag("am") > 0;
   caps.eatNewlineGlitch = tigetflag("xenl") > 0;
   caps.backColourErase = tigetflag("bce") > 0;
-  const std::string rmacs = WithoutPadding(Raw("rmacs"));
-  caps.sgr0EndsAlternate =
-      !rmacs.empty() && WithoutPadding(Raw("sgr0")).find(rmacs) != std::string::npos;
+  const std::string rmacs = Unpadded(Raw("rmacs"));
+  caps.sgr0EndsAlternate = !rmacs.empty() && Unpadded(Raw("sgr0")).find(rmacs) != std::string::npos;
   int colours = tigetnum("colors");
   int pairs = tigetnum("pairs");
   caps.colours = colours > 0 ? colours : 0;

@@ -24,8 +24,10 @@ struct TerminfoCaps {
 bool TerminfoSetUp(const char* type, int fd);
 void TerminfoRelease();
 
-// One string of the current entry (empty when absent).
+// One string of the current entry (empty when absent), as it stands there, and as it is sent
+// (its padding applied).
 std::string TerminfoString(const char* name);
+std::string TerminfoFixed(const char* name);
 
 // The entry of the terminal set up by setupterm().
 TerminfoCaps ReadTerminfoCaps();
