@@ -8,12 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/file_contents.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
@@ -21,14 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-constexpr size_t kPuzzle = 1053;
-constexpr size_t kSource = 1312;
-constexpr size_t kPlayingAt = 258;  // the puzzle record's fields inside a source record
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr size_t kPuzzle = kPuzzleRecordBytes;
+constexpr size_t kSource = kSourceRecordBytes;
+constexpr size_t kPlayingAt = kPuzzleFieldsInSource;
 
 // Every puzzle record k is what the rebuild makes of source record k.
 bool PuzzleMatchesSource(const Bytes& puzzle, const Bytes& source) {
@@ -48,7 +42,7 @@ TEST(InterruptedRebuild, TheNextEditorRunRebuildsThePuzzleFile) {
   // In step: the puzzle file holds a saved position; Glyphogram 2 is marked for deletion.
   ASSERT_TRUE(CopyFixture("REFERENCE.gsr", "Q.gsr"));
   ASSERT_TRUE(CopyFixture("REFERENCE.GLP", "Q.GLP"));
-  const Bytes oldPuzzle = ReadFile("Q.GLP");
+  const Bytes oldPuzzle = ReadBytes("Q.GLP");
 
   const std::string tool = BinaryPath("leavekill");
   const pid_t pid = fork();
@@ -62,9 +56,9 @@ TEST(InterruptedRebuild, TheNextEditorRunRebuildsThePuzzleFile) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
   // Compacted (one added, one dropped), not rebuilt: the same number of records, out of step.
-  const Bytes source = ReadFile("Q.gsr");
+  const Bytes source = ReadBytes("Q.gsr");
   ASSERT_EQ(source.size(), 3 * kSource);
-  ASSERT_EQ(ReadFile("Q.GLP"), oldPuzzle);
+  ASSERT_EQ(ReadBytes("Q.GLP"), oldPuzzle);
   ASSERT_FALSE(PuzzleMatchesSource(oldPuzzle, source));
 
   {
@@ -83,8 +77,8 @@ TEST(InterruptedRebuild, TheNextEditorRunRebuildsThePuzzleFile) {
     ASSERT_TRUE(term.WaitForExit());
     EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
   }
-  EXPECT_EQ(ReadFile("Q.gsr"), source);
-  EXPECT_TRUE(PuzzleMatchesSource(ReadFile("Q.GLP"), source));
+  EXPECT_EQ(ReadBytes("Q.gsr"), source);
+  EXPECT_TRUE(PuzzleMatchesSource(ReadBytes("Q.GLP"), source));
   EXPECT_EQ(fs::exists("Q.TMP"), false);
 }
 

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,8 +25,7 @@ class PlayerEndToEnd : public ::testing::Test {
     ASSERT_TRUE(CopyFixture("REFERENCE.GLP", dir_.path() / "REFERENCE.GLP"));
   }
   std::vector<unsigned char> PuzzleBytes() const {
-    std::ifstream in(dir_.path() / "REFERENCE.GLP", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadBytes(dir_.path() / "REFERENCE.GLP");
   }
   ScopedTempDir dir_;
 };

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +32,6 @@ constexpr const char* kF2 = "\x1bOQ";
 constexpr const char* kF3 = "\x1bOR";
 constexpr const char* kF4 = "\x1bOS";
 constexpr const char* kCupsOutput = "/var/tmp/glypho-cups-test";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A folder of its own for each test (entered while it lasts), removed at the end.
 using ScratchDir = ScopedTempDir;
@@ -81,7 +75,7 @@ std::string ReferenceForm(const ScratchDir& dir) {
   const fs::path file = dir.path() / "reference.prn";
   const ProbeResult probe = RunProbe({"GLYPHO_PRINTER=file:" + file.string()}, "print");
   EXPECT_EQ(probe.exitCode, 0) << probe.output;
-  return ReadFile(file);
+  return ReadText(file);
 }
 
 // The shape of the form that holds whatever its texts: 42 lines ended by CR LF, the stamp
@@ -137,7 +131,7 @@ TEST(PrinterEndToEnd, FilePrinterGetsTheFormFromBothPrograms) {
     term.Send(c.quitKey);
     ASSERT_TRUE(term.WaitForExit()) << c.program;
     EXPECT_EQ(WEXITSTATUS(term.Status()), 0) << c.program;
-    EXPECT_EQ(ReadFile(file), reference + reference) << c.program;
+    EXPECT_EQ(ReadText(file), reference + reference) << c.program;
   }
 }
 
@@ -303,11 +297,11 @@ TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (const fs::path& job : Jobs()) {
       // glyphoprint's test may send its PDFs to the same queue meanwhile.
-      if (before.count(job) == 0 && ReadFile(job).rfind("%PDF-", 0) != 0) arrived.push_back(job);
+      if (before.count(job) == 0 && ReadText(job).rfind("%PDF-", 0) != 0) arrived.push_back(job);
     }
   }
   ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend within 30 s";
-  EXPECT_EQ(ReadFile(arrived[0]), reference);
+  EXPECT_EQ(ReadText(arrived[0]), reference);
   std::error_code ignored;
   fs::remove(arrived[0], ignored);
 }

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
@@ -23,14 +22,9 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A value of the build's CMakeCache.txt.
 std::string CacheValue(const std::string& name) {
-  const std::string cache = FileText(std::string(GLYPHO_BIN_DIR) + "/CMakeCache.txt");
+  const std::string cache = ReadText(std::string(GLYPHO_BIN_DIR) + "/CMakeCache.txt");
   std::smatch match;
   if (!std::regex_search(cache, match, std::regex("\n" + name + ":[A-Z]+=([^\n]*)"))) return "";
   return match[1];
@@ -56,16 +50,16 @@ TEST(ReleaseStory, VersionsManualPagesAndPathsAgree) {
   for (const char* page :
        {"glypho.6", "glyphoplay.6", "glyphomake.6", "glyphoprint.6", "xglypho.6"}) {
     SCOPED_TRACE(page);
-    const std::string text = FileText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
+    const std::string text = ReadText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("\"Glypho " + release + "\""), std::string::npos);
     EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was left";
   }
-  const std::string make = FileText(std::string(GLYPHO_BIN_DIR) + "/man/glyphomake.6");
+  const std::string make = ReadText(std::string(GLYPHO_BIN_DIR) + "/man/glyphomake.6");
   EXPECT_NE(make.find(prefix + "/share/glypho/quotes.txt"), std::string::npos);
   for (const char* page : {"glypho.6", "glyphoplay.6"}) {
     SCOPED_TRACE(page);
-    const std::string text = FileText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
+    const std::string text = ReadText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
     for (const char* setting : {"TERM", "LC_ALL", "LC_CTYPE", "LANG", "NO_COLOR", "GLYPHO_MOUSE",
                                 "GLYPHO_PRINTER", "\\-h", "\\-\\-help", "\\-\\-version", "/nl"}) {
       EXPECT_NE(text.find(setting), std::string::npos) << setting;

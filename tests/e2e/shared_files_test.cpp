@@ -9,12 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/file_contents.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
@@ -22,17 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
-constexpr size_t kRecord = 1053;
+constexpr size_t kRecord = kPuzzleRecordBytes;
 constexpr size_t kEnteredOfKey1 = 873 + 4;
 constexpr size_t kSolutionOfKey1 = 873 + 3;
 
 const char* const kChangedMessage =
     "This Glyphogram was changed by another program. The position was not saved.";
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // glyphoplay with the puzzle file `base` chosen and Glyphogram `n` (1 or 2) on the screen.
 std::unique_ptr<PtyTerminal> PlayGlyphogram(const std::string& base, int n) {
@@ -99,7 +94,7 @@ TEST(SharedFiles, TwoPlayersSavingDifferentGlyphogramsBothKeepTheirPositions) {
   auto b = PlayGlyphogram("REFERENCE", 2);
   CheatAndSave(*a);
   CheatAndSave(*b);
-  const Bytes file = ReadFile("REFERENCE.GLP");
+  const Bytes file = ReadBytes("REFERENCE.GLP");
   EXPECT_EQ(file.size(), 3 * kRecord);
   EXPECT_TRUE(EnteredKey1(file, 1)) << "A's save is gone";
   EXPECT_TRUE(EnteredKey1(file, 2)) << "B's save is gone";
@@ -128,10 +123,10 @@ TEST(SharedFiles, ARebuildWhileAPlayerHasTheFileOpenIsNeverUndone) {
     Make({first});
     auto player = PlayGlyphogram("Q", 1);
     Make(c.rebuilt);
-    const Bytes rebuilt = ReadFile("Q.glp");
+    const Bytes rebuilt = ReadBytes("Q.glp");
     ASSERT_EQ(rebuilt.size(), 3 * kRecord);
     CheatAndSave(*player);
-    const Bytes now = ReadFile("Q.glp");
+    const Bytes now = ReadBytes("Q.glp");
     ASSERT_EQ(now.size(), 3 * kRecord) << "an old file came back";
     if (c.saved) {
       EXPECT_TRUE(EnteredKey1(now, 1));
@@ -163,7 +158,7 @@ std::unique_ptr<PtyTerminal> OpenEditor() {
 TEST(SharedFiles, ASecondEditorOnAnOpenSourceFileIsTurnedAway) {
   ScopedTempDir dir;
   Make({"Brevity is the soul of wit."});
-  const Bytes source = ReadFile("Q.gsr");
+  const Bytes source = ReadBytes("Q.gsr");
   auto first = OpenEditor();
   ASSERT_TRUE(first->WaitForText(13, "Author's Name :"));
   auto second = OpenEditor();
@@ -187,7 +182,7 @@ TEST(SharedFiles, ASecondEditorOnAnOpenSourceFileIsTurnedAway) {
   ASSERT_TRUE(third->WaitForText(11, "Enter filename :"));
   third->Send("Q\r");
   ASSERT_TRUE(third->WaitForText(13, "Author's Name :"));
-  EXPECT_EQ(ReadFile("Q.gsr").size(), source.size());
+  EXPECT_EQ(ReadBytes("Q.gsr").size(), source.size());
   for (auto* term : {first.get(), third.get()}) term->Signal(SIGTERM);
   for (auto* term : {first.get(), third.get()}) term->WaitForExit();
 }

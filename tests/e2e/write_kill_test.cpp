@@ -14,9 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <regex>
 #include <string>
@@ -24,20 +22,16 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "test_support/file_contents.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr size_t kPuzzle = 1053;
-constexpr size_t kSource = 1312;
-constexpr size_t kPlayingAt = 258;  // the puzzle record's fields inside a source record
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr size_t kPuzzle = kPuzzleRecordBytes;
+constexpr size_t kSource = kSourceRecordBytes;
+constexpr size_t kPlayingAt = kPuzzleFieldsInSource;
 
 bool Exists(const std::string& path) {
   return std::filesystem::exists(path);
@@ -93,12 +87,12 @@ bool SavedPosition(const Bytes& record, const Bytes& reference) {
 // journal back itself, from the documented layout; every few kills the programs' own play-back
 // (writeloop open) runs instead and must leave no journal.
 Bytes AsNextOpenFinds(const std::string& path) {
-  Bytes file = ReadFile(path);
+  Bytes file = ReadBytes(path);
   struct stat data {};
   if (stat(path.c_str(), &data) != 0) return file;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (entry.path().extension() != ".jnl") continue;
-    const Bytes j = ReadFile(entry.path().string());
+    const Bytes j = ReadBytes(entry.path().string());
     auto little = [&](size_t at, int bytes) {
       uint64_t value = 0;
       for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | j[at + static_cast<size_t>(i)];

@@ -45,7 +45,7 @@ constexpr size_t kFirstKeySymbolOffset = 873 + 2;
 
 TEST_F(FilesTest, UnprintablePuzzleFilesAreReportedAndWriteNothing) {
   MakePuzzleFile("BOOK");
-  const std::string good = ReadWholeFile("BOOK.glp");
+  const std::string good = ReadText("BOOK.glp");
   ASSERT_EQ(good.size(), static_cast<size_t>(kPuzzleRecordSize) * (kQuotationCount + 1));
   const size_t second = 2 * kPuzzleRecordSize;
   std::string otherSymbol = good;
@@ -83,7 +83,7 @@ TEST_F(FilesTest, UnprintablePuzzleFilesAreReportedAndWriteNothing) {
       EXPECT_NE(run.errors.find(std::string("glyphoprint: ") + c.message), std::string::npos)
           << c.what << ": " << run.errors;
       EXPECT_EQ(run.errors.find("Runtime error"), std::string::npos) << c.what;
-      EXPECT_EQ(ReadWholeFile("old.pdf"), "the old PDF") << c.what;
+      EXPECT_EQ(ReadText("old.pdf"), "the old PDF") << c.what;
       EXPECT_FALSE(fs::exists("bad.pdf")) << c.what;
     }
     fs::remove("old.pdf");

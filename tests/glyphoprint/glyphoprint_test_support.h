@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "glyphoprint/glyphoprint.h"
+#include "test_support/file_contents.h"
 
 // Five Glyphograms: one line, the 30 accepted characters (three lines of keys), and plain ones.
 constexpr const char* kQuotations =
@@ -79,11 +80,6 @@ inline CommandRun RunGlyphoprint(const std::vector<std::string>& arguments,
   command += " " + ShellQuoted(BinPath("glyphoprint"));
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   return RunCommand(command);
-}
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -152,7 +148,7 @@ inline GreyPage RenderPage(const std::string& pdf, int page, double dpi) {
     ADD_FAILURE() << "pdftoppm failed: " << run.errors;
     return grey;
   }
-  const std::string pgm = ReadWholeFile(out + ".pgm");
+  const std::string pgm = ReadText(out + ".pgm");
   unlink((out + ".pgm").c_str());
   // A binary PGM: "P5", width, height, the largest value, one white-space byte, the pixels.
   int fields[3] = {0, 0, 0};

@@ -30,7 +30,7 @@ TEST_F(PrintTest, FilePrinterGetsThePdfAndANotReadyPrinterNothing) {
   const CommandRun printed =
       RunGlyphoprint({"--print", "-p", "2", "BOOK.glp"}, {"GLYPHO_PRINTER=file:" + file});
   ASSERT_EQ(printed.status, 0) << printed.errors;
-  EXPECT_EQ(ReadWholeFile(file).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(ReadText(file).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(PdfPages(file), 3);
   EXPECT_FALSE(fs::exists("BOOK.pdf")) << "--print writes no file of its own";
 
@@ -71,7 +71,7 @@ std::vector<fs::path> NewPdfJobs(const std::set<fs::path>& before, int waitMs) {
   std::vector<fs::path> arrived;
   for (int waited = 0; waited <= waitMs; waited += 100) {
     for (const fs::path& job : Jobs()) {
-      if (before.count(job) == 0 && ReadWholeFile(job.string()).rfind("%PDF-", 0) == 0) {
+      if (before.count(job) == 0 && ReadText(job.string()).rfind("%PDF-", 0) == 0) {
         arrived.push_back(job);
       }
     }

@@ -326,7 +326,7 @@ TEST_F(SheetsTest, PageRendersToPng) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const CommandRun png = RunCommand("pdftoppm -png -gray -singlefile -r 60 -f 1 -l 1 out.pdf page");
   ASSERT_EQ(png.status, 0) << png.errors;
-  const std::string picture = ReadWholeFile("page.png");
+  const std::string picture = ReadText("page.png");
   ASSERT_EQ(picture.rfind("\x89PNG", 0), 0u);
   EXPECT_LT(picture.size(), 100000u) << "small enough to keep in the repository";
   if (const char* keep = std::getenv("GLYPHOPRINT_DOCS_PNG"); keep != nullptr && *keep != '\0') {

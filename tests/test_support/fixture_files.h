@@ -7,16 +7,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "test_support/file_contents.h"
+
 // The length of each reference file: three records of the file's record size.
 inline std::uintmax_t FixtureLength(const std::string& name) {
-  if (name == "REFERENCE.GLP") return 3 * 1053;
-  if (name == "REFERENCE.gsr") return 3 * 1312;
+  if (name == "REFERENCE.GLP") return 3 * kPuzzleRecordBytes;
+  if (name == "REFERENCE.gsr") return 3 * kSourceRecordBytes;
   return 0;
 }
 
@@ -43,8 +43,7 @@ inline std::vector<uint8_t> ReadFixtureFile(const std::filesystem::path& path,
                                             std::uintmax_t length) {
   const std::string fault = FixtureFault(path, length);
   if (!fault.empty()) ADD_FAILURE() << fault;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes = ReadBytes(path);
   if (bytes.size() < length) bytes.resize(length, 0);
   return bytes;
 }

@@ -9,21 +9,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"
 #include "window/x_session.h"
 
 namespace {
 
 const std::string kPlayer = std::string(GLYPHO_BIN_DIR) + "/xglyphoplay";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int Count(const std::string& text, char c) {
   int n = 0;
@@ -99,7 +93,7 @@ class WindowProgramTest : public ::testing::Test {
 };
 
 TEST_F(WindowProgramTest, PlaysAGlyphogramWithKeysAndMouseSavesItAndQuits) {
-  std::string original = ReadFile(dir.path() / "SAMPLE.glp");
+  std::string original = ReadText(dir.path() / "SAMPLE.glp");
   auto program = Start();
   ASSERT_TRUE(program->WaitForText("F1 Play GLYPHO", 10000)) << program->ScreenText();
   program->SavePng(std::string(GLYPHO_BIN_DIR) + "/window-menu.png");
@@ -131,10 +125,10 @@ TEST_F(WindowProgramTest, PlaysAGlyphogramWithKeysAndMouseSavesItAndQuits) {
 
   program->Xdotool("key F9");
   deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (ReadFile(dir.path() / "SAMPLE.glp") == original &&
+  while (ReadText(dir.path() / "SAMPLE.glp") == original &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::string saved = ReadFile(dir.path() / "SAMPLE.glp");
+  std::string saved = ReadText(dir.path() / "SAMPLE.glp");
   EXPECT_NE(saved, original) << "F9 did not save";
   EXPECT_EQ(saved.size(), original.size());
 
@@ -149,7 +143,7 @@ TEST_F(WindowProgramTest, PlaysAGlyphogramWithKeysAndMouseSavesItAndQuits) {
 }
 
 TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
-  std::string original = ReadFile(dir.path() / "SAMPLE.glp");
+  std::string original = ReadText(dir.path() / "SAMPLE.glp");
   auto program = Start();
   OpenSecondGlyphogram(*program);
   program->Xdotool("key e");
@@ -158,7 +152,7 @@ TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
   int status = 0;
   ASSERT_TRUE(program->WaitForExit(10000, status));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
-  EXPECT_EQ(ReadFile(dir.path() / "SAMPLE.glp"), original);
+  EXPECT_EQ(ReadText(dir.path() / "SAMPLE.glp"), original);
 }
 
 TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoes) {
@@ -174,7 +168,7 @@ TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoe
   ASSERT_TRUE(program->WaitForExit(10000, status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // The request form: 42 lines, the maker's name on line 30, a form feed on the last.
-  std::string printed = ReadFile(form);
+  std::string printed = ReadText(form);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
