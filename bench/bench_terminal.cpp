@@ -17,18 +17,12 @@
 
 #include "bench/bench.h"
 #include "bench/screen_cost.h"
+#include "e2e/xterm_keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF4 = "\x1bOS";
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kRight = "\x1b[C";
 
 constexpr int kRoundsPerAction = 30;
 constexpr int kLatencyKeys = 1000;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(EditorEndToEnd, GlyphoCreatesAndGlyphoplaySolves) {
     PtyTerminal term(RunWithoutTitles("glypho"));
     ASSERT_TRUE(term.Started());
     ASSERT_TRUE(term.WaitForText(14, "F1 Create Glyphograms"));
-    term.Send("\x1bOP");  // F1: Create Glyphograms
+    term.Send(kF1);  // F1: Create Glyphograms
     ASSERT_TRUE(term.WaitForText(11, "Enter filename :"));
     ASSERT_TRUE(term.WaitForText(13, "or press <ENTER> to Return"));
     term.Send("e2e\r");
@@ -62,7 +63,7 @@ TEST_F(EditorEndToEnd, GlyphoCreatesAndGlyphoplaySolves) {
     ASSERT_TRUE(term.WaitForText(13, "and contains 1 Glyphogram(s)."));
     term.Send("q");
     ASSERT_TRUE(term.WaitForText(17, "F4 Quit"));
-    term.Send("\x1bOS");  // F4: Quit
+    term.Send(kF4);  // F4: Quit
     ASSERT_TRUE(term.WaitForExit());
     EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
   }
@@ -74,7 +75,7 @@ TEST_F(EditorEndToEnd, GlyphoCreatesAndGlyphoplaySolves) {
   PtyTerminal term(RunWithoutTitles("glyphoplay"));
   ASSERT_TRUE(term.Started());
   ASSERT_TRUE(term.WaitForText(14, "F1 Play GLYPHO"));
-  term.Send("\x1bOP");  // F1: Play GLYPHO
+  term.Send(kF1);  // F1: Play GLYPHO
   ASSERT_TRUE(term.WaitForText(6, "e2e"));
   term.Send("\r");
   ASSERT_TRUE(term.WaitForText(13, "and contains 1 Glyphogram(s)."));
@@ -88,11 +89,11 @@ TEST_F(EditorEndToEnd, GlyphoCreatesAndGlyphoplaySolves) {
   EXPECT_TRUE(term.WaitUntil([&] { return BoardReads(term, kQuotation); }))
       << "row 5 shows " << term.RowText(5);
 
-  term.Send("\x1b[21~");  // F10: back to the list
+  term.Send(kF10);  // F10: back to the list
   ASSERT_TRUE(term.WaitForText(6, "Proverb"));
   term.Send("\x1b");  // Esc: back to the main menu
   ASSERT_TRUE(term.WaitForText(16, "F3 Quit"));
-  term.Send("\x1bOR");  // F3: Quit
+  term.Send(kF3);  // F3: Quit
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
 }

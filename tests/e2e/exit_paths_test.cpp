@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
@@ -62,7 +63,7 @@ struct ExitPath {
 // glyphoplay on the reference file, in the solving loop of Glyphogram 1.
 bool IntoAGlyphogram(PtyTerminal& term) {
   if (!term.WaitForText(14, "F1 Play GLYPHO")) return false;
-  term.Send("\x1bOP");
+  term.Send(kF1);
   if (!term.WaitForText(6, "REFERENCE")) return false;
   term.Send("\r");
   if (!term.WaitForText(13, "and contains 2 Glyphogram(s).")) return false;
@@ -87,7 +88,7 @@ TEST_F(ExitPathTest, EveryWayOutGivesTheTerminalBack) {
          term.WaitForText(6, "Proverb");
          term.Send("\x1b");
          term.WaitForText(16, "F3 Quit");
-         term.Send("\x1bOR");
+         term.Send(kF3);
        },
        0, 0},
       // The save copies the 3159-byte file, past the 3000 bytes a file may now have.
@@ -95,7 +96,7 @@ TEST_F(ExitPathTest, EveryWayOutGivesTheTerminalBack) {
        [](PtyTerminal& term) {
          term.Send("y");
          term.Settle();
-         term.Send("\x1b[20~");
+         term.Send(kF9);
        },
        101, 0},
       {"an exception nobody catches", true, [](PtyTerminal& term) { term.Send("x"); }, -1, SIGABRT},

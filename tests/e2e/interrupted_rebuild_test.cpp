@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/file_contents.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
@@ -65,15 +66,15 @@ TEST(InterruptedRebuild, TheNextEditorRunRebuildsThePuzzleFile) {
     PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
     ASSERT_TRUE(term.Started());
     ASSERT_TRUE(term.WaitForText(14, "F1 Create Glyphograms"));
-    term.Send("\x1bOP");  // F1: Create Glyphograms
+    term.Send(kF1);  // F1: Create Glyphograms
     ASSERT_TRUE(term.WaitForText(11, "Enter filename :"));
     term.Send("Q\r");
     ASSERT_TRUE(term.WaitForText(13, "Author's Name :"));
-    term.Send("\x1b[21~");  // F10: the name as it stands
+    term.Send(kF10);  // F10: the name as it stands
     ASSERT_TRUE(term.WaitForText(13, "and contains 2 Glyphogram(s)."));
     term.Send("q");  // Quit the editor, having changed nothing
     ASSERT_TRUE(term.WaitForText(17, "F4 Quit"));
-    term.Send("\x1bOS");  // F4: Quit
+    term.Send(kF4);  // F4: Quit
     ASSERT_TRUE(term.WaitForExit());
     EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
@@ -54,7 +55,7 @@ TEST_F(PlayerEndToEnd, GlyphoplayTypesSavesAndShowsTheLetterAgain) {
   PtyTerminal term(RunWithoutTitles("glyphoplay"));
   ASSERT_TRUE(term.Started());
   ASSERT_TRUE(term.WaitForText(14, "F1 Play GLYPHO"));
-  term.Send("\x1bOP");  // F1: Play GLYPHO
+  term.Send(kF1);  // F1: Play GLYPHO
   ASSERT_TRUE(term.WaitForText(3, "Choose a Glyphogram file"));
   ASSERT_TRUE(term.WaitForText(6, "REFERENCE"));
   term.Send("\r");
@@ -72,7 +73,7 @@ TEST_F(PlayerEndToEnd, GlyphoplayTypesSavesAndShowsTheLetterAgain) {
   ASSERT_TRUE(term.WaitUntil([&] { return term.Cell(kYColumn, 5).ch == U'Y'; }));
   term.Settle();
   ExpectYShown(term, "typed");
-  term.Send("\x1b[20~");  // F9
+  term.Send(kF9);
   term.Settle(200);
   term.Send("\x1b");  // Esc: back to the list
   ASSERT_TRUE(term.WaitUntil([&] { return term.Cell(kYColumn, 5).ch != U'Y'; }));
@@ -83,11 +84,11 @@ TEST_F(PlayerEndToEnd, GlyphoplayTypesSavesAndShowsTheLetterAgain) {
   term.Settle();
   ExpectYShown(term, "after leaving and choosing it again");
 
-  term.Send("\x1b[21~");  // F10: back to the list
+  term.Send(kF10);  // F10: back to the list
   ASSERT_TRUE(term.WaitForText(6, "Proverb"));
   term.Send("\x1b");  // Esc: back to the main menu
   ASSERT_TRUE(term.WaitForText(16, "F3 Quit"));
-  term.Send("\x1bOR");  // F3: Quit
+  term.Send(kF3);  // F3: Quit
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_TRUE(WIFEXITED(term.Status()));
   EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
@@ -103,12 +104,12 @@ TEST_F(PlayerEndToEnd, GlyphoPlayEntryOpensTheChooser) {
   PtyTerminal term(RunWithoutTitles("glypho"));
   ASSERT_TRUE(term.Started());
   ASSERT_TRUE(term.WaitForText(15, "F2 Play GLYPHO"));
-  term.Send("\x1bOQ");  // F2: Play GLYPHO
+  term.Send(kF2);  // F2: Play GLYPHO
   ASSERT_TRUE(term.WaitForText(3, "Choose a Glyphogram file"));
   ASSERT_TRUE(term.WaitForText(6, "REFERENCE"));
   term.Send("\x1b");  // Esc in the chooser: back to the main menu
   ASSERT_TRUE(term.WaitForText(17, "F4 Quit"));
-  term.Send("\x1bOS");
+  term.Send(kF4);
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"
 
@@ -28,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kF4 = "\x1bOS";
 constexpr const char* kCupsOutput = "/var/tmp/glypho-cups-test";
 
 // A folder of its own for each test (entered while it lasts), removed at the end.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/file_contents.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
@@ -33,14 +34,14 @@ const char* const kChangedMessage =
 std::unique_ptr<PtyTerminal> PlayGlyphogram(const std::string& base, int n) {
   auto term = std::make_unique<PtyTerminal>(ProgramOptions("glyphoplay", {"/nl"}));
   EXPECT_TRUE(term->WaitForText(14, "F1 Play GLYPHO"));
-  term->Send("\x1bOP");  // F1: Play GLYPHO
+  term->Send(kF1);  // F1: Play GLYPHO
   EXPECT_TRUE(term->WaitForTextAnywhere(base));
   term->Send("\r");
   EXPECT_TRUE(term->WaitForTextAnywhere("Glyphogram(s)."));
   term->Send("x");
   EXPECT_TRUE(term->WaitForText(3, "Choose a Glyphogram"));
   term->Settle();
-  if (n == 2) term->Send("\x1b[B");  // Down
+  if (n == 2) term->Send(kDown);
   term->Send("\r");
   EXPECT_TRUE(term->WaitForText(25, "F10/Esc-Quit"));
   term->Settle();
@@ -49,9 +50,9 @@ std::unique_ptr<PtyTerminal> PlayGlyphogram(const std::string& base, int n) {
 
 // F6 fills in the Hilite's letter (entry 1), F9 saves.
 void CheatAndSave(PtyTerminal& term) {
-  term.Send("\x1b[17~");  // F6
+  term.Send(kF6);
   term.Settle();
-  term.Send("\x1b[20~");  // F9
+  term.Send(kF9);
   term.Settle(200);
 }
 
@@ -60,7 +61,7 @@ void QuitPlayer(PtyTerminal& term) {
   ASSERT_TRUE(term.WaitForText(3, "Choose a Glyphogram"));
   term.Send("\x1b");  // back to the main menu
   ASSERT_TRUE(term.WaitForText(16, "F3 Quit"));
-  term.Send("\x1bOR");
+  term.Send(kF3);
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
 }
@@ -149,7 +150,7 @@ TEST(SharedFiles, ARebuildWhileAPlayerHasTheFileOpenIsNeverUndone) {
 std::unique_ptr<PtyTerminal> OpenEditor() {
   auto term = std::make_unique<PtyTerminal>(ProgramOptions("glypho", {"/nl"}));
   EXPECT_TRUE(term->WaitForText(14, "F1 Create Glyphograms"));
-  term->Send("\x1bOP");
+  term->Send(kF1);
   EXPECT_TRUE(term->WaitForText(11, "Enter filename :"));
   term->Send("Q\r");
   return term;
@@ -165,12 +166,12 @@ TEST(SharedFiles, ASecondEditorOnAnOpenSourceFileIsTurnedAway) {
   ASSERT_TRUE(second->WaitForTextAnywhere("This file is in use by another program."));
   second->Send(" ");
   ASSERT_TRUE(second->WaitForText(17, "F4 Quit"));  // back at the main menu
-  second->Send("\x1bOS");
+  second->Send(kF4);
   ASSERT_TRUE(second->WaitForExit());
   EXPECT_EQ(WEXITSTATUS(second->Status()), 0);
 
   // The first editor goes on and holds the file until it ends; then a second one may open it.
-  first->Send("\x1b[21~");  // F10: the author's name stands
+  first->Send(kF10);  // F10: the author's name stands
   ASSERT_TRUE(first->WaitForText(13, "and contains 1 Glyphogram(s)."));
   auto third = OpenEditor();
   ASSERT_TRUE(third->WaitForTextAnywhere("This file is in use by another program."));
@@ -178,7 +179,7 @@ TEST(SharedFiles, ASecondEditorOnAnOpenSourceFileIsTurnedAway) {
   ASSERT_TRUE(third->WaitForText(17, "F4 Quit"));
   first->Send("q");
   ASSERT_TRUE(first->WaitForText(17, "F4 Quit"));
-  third->Send("\x1bOP");
+  third->Send(kF1);
   ASSERT_TRUE(third->WaitForText(11, "Enter filename :"));
   third->Send("Q\r");
   ASSERT_TRUE(third->WaitForText(13, "Author's Name :"));

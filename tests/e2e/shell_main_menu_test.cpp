@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(ShellEndToEnd, UpperCaseSwitchShowsTheTitlesAndAKeyCutsTheLogoShort) {
   // 4.8 s of animation and the last 2.9 s wait, then the main menu.
   ASSERT_TRUE(term.WaitForText(16, "F3 Quit", 12000));
   EXPECT_NE(term.RowText(2).find("BRINDLEWOOD"), std::string::npos);
-  term.Send("\x1bOR");
+  term.Send(kF3);
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
 }

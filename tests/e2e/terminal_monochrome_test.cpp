@@ -12,20 +12,13 @@
 #include <vector>
 
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_keys.h"
 #include "test_support/fixture_files.h"
 #include "test_support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kF4 = "\x1bOS";
-constexpr const char* kF5 = "\x1b[15~";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
 
 // What a monochrome terminal can show of a cell.
 struct Look {
