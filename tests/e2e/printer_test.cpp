@@ -22,14 +22,13 @@
 
 #include "e2e/pty_terminal.h"
 #include "e2e/xterm_keys.h"
+#include "test_support/cups_queues.h"
 #include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kCupsOutput = "/var/tmp/glypho-cups-test";
 
 // A folder of its own for each test (entered while it lasts), removed at the end.
 using ScratchDir = ScopedTempDir;
@@ -233,32 +232,6 @@ TEST(PrinterEndToEnd, SpoolerThatDoesNotAnswerIsNotReadyWithinAboutASecond) {
   close(silent);
 }
 
-// Runs the CUPS set-up script of the source tree; "" when the spooler is ready, else why not.
-std::string SetUpCupsQueues() {
-  const fs::path script = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
-                          "cups-test-setup.sh";
-  if (!fs::exists(script)) return "no set-up script at " + script.string();
-  const std::string command = "'" + script.string() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + script.string();
-  std::string output;
-  char buffer[256];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  return "the CUPS test set-up could not run here: " + output;
-}
-
-std::set<fs::path> Jobs() {
-  std::set<fs::path> jobs;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kCupsOutput, error)) {
-    if (entry.path().extension() == ".prn") jobs.insert(entry.path());
-  }
-  return jobs;
-}
-
 TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
   const std::string why = SetUpCupsQueues();
   if (!why.empty()) GTEST_SKIP() << why;
@@ -286,14 +259,14 @@ TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
         << c.what << ": " << probe.output;
   }
 
-  const std::set<fs::path> before = Jobs();
+  const std::set<fs::path> before = CupsJobs();
   const ProbeResult printed = RunProbe({"GLYPHO_PRINTER=cups:glypho-test"}, "print");
   ASSERT_EQ(printed.exitCode, 0) << printed.output;
   // The backend renames each job's file into place only when the job is whole.
   std::vector<fs::path> arrived;
   for (int wait = 0; wait < 300 && arrived.empty(); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (const fs::path& job : Jobs()) {
+    for (const fs::path& job : CupsJobs()) {
       // glyphoprint's test may send its PDFs to the same queue meanwhile.
       if (before.count(job) == 0 && ReadText(job).rfind("%PDF-", 0) != 0) arrived.push_back(job);
     }

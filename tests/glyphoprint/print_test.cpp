@@ -9,13 +9,12 @@
 #include <thread>
 
 #include "glyphoprint/glyphoprint_test_support.h"
+#include "test_support/cups_queues.h"
 #include "test_support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kCupsOutput = "/var/tmp/glypho-cups-test";
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -50,27 +49,11 @@ TEST_F(PrintTest, FilePrinterGetsThePdfAndANotReadyPrinterNothing) {
   EXPECT_NE(full.errors.find("failed: Runtime error 160"), std::string::npos) << full.errors;
 }
 
-// Runs the CUPS set-up script of the source tree; "" when the spooler is ready, else why not.
-std::string SetUpCupsQueues() {
-  const std::string script = std::string(GLYPHO_SOURCE_DIR) + "/scripts/cups-test-setup.sh";
-  const CommandRun run = RunCommand(ShellQuoted(script));
-  return run.status == 0 ? "" : "the CUPS test set-up could not run here: " + run.errors;
-}
-
-std::set<fs::path> Jobs() {
-  std::set<fs::path> jobs;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kCupsOutput, error)) {
-    if (entry.path().extension() == ".prn") jobs.insert(entry.path());
-  }
-  return jobs;
-}
-
 // The PDF jobs that arrived since `before`, waiting up to 30 s for the first.
 std::vector<fs::path> NewPdfJobs(const std::set<fs::path>& before, int waitMs) {
   std::vector<fs::path> arrived;
   for (int waited = 0; waited <= waitMs; waited += 100) {
-    for (const fs::path& job : Jobs()) {
+    for (const fs::path& job : CupsJobs()) {
       if (before.count(job) == 0 && ReadText(job.string()).rfind("%PDF-", 0) == 0) {
         arrived.push_back(job);
       }
@@ -85,7 +68,7 @@ TEST_F(PrintTest, CupsTestQueueReceivesOneJobAndAStoppedQueueNone) {
   const std::string why = SetUpCupsQueues();
   if (!why.empty()) GTEST_SKIP() << why;
 
-  const std::set<fs::path> before = Jobs();
+  const std::set<fs::path> before = CupsJobs();
   const CommandRun stopped =
       RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=cups:glypho-test-stopped"});
   EXPECT_EQ(stopped.status, kExitNoOutput);
