@@ -30,19 +30,12 @@ std::string WithoutPadding(const std::string& value, Drop drop) {
   return out;
 }
 
-// A string as tputs sends it (padding applied), into a string. A terminal with flow control
-// (xon) needs no delays but the mandatory ones ($<n/>): tputs without a curses screen would pad
-// every one, eight NULs a time on a pseudo-terminal.
+// A string as tputs sends it (padding applied), into a string.
 std::string Padded(const char* value) {
   std::string out;
   if (value == nullptr) return out;
-  std::string kept = value;
-  if (tigetflag("xon") > 0) {
-    kept = WithoutPadding(
-        kept, [](const std::string& delay) { return delay.find('/') == std::string::npos; });
-  }
   collecting = &out;
-  tputs(kept.c_str(), 1, Collect);
+  tputs(value, 1, Collect);
   collecting = nullptr;
   return out;
 }
@@ -53,9 +46,19 @@ std::string Raw(const char* name) {
   return value;
 }
 
+// A string of the entry with only the delays the terminal needs. One with flow control (xon)
+// needs only its mandatory ones ($<n/>): tputs without a curses screen would pad every delay,
+// eight NULs a time on a pseudo-terminal. Done once, as the entry is read.
+std::string Needed(const char* name) {
+  const std::string raw = Raw(name);
+  if (raw.empty() || tigetflag("xon") <= 0) return raw;
+  return WithoutPadding(
+      raw, [](const std::string& delay) { return delay.find('/') == std::string::npos; });
+}
+
 std::string Fixed(const char* name) {
-  std::string raw = Raw(name);
-  return raw.empty() ? raw : Padded(raw.c_str());
+  const std::string needed = Needed(name);
+  return needed.empty() ? needed : Padded(needed.c_str());
 }
 
 // A string without any of its padding, to compare strings by their effect.
@@ -84,17 +87,17 @@ std::string TerminfoFixed(const char* name) {
 
 TerminfoCaps ReadTerminfoCaps() {
   TerminfoCaps caps;
-  caps.cup = Raw("cup");
-  caps.cuf = Raw("cuf");
-  caps.cub = Raw("cub");
-  caps.cud = Raw("cud");
-  caps.cuu = Raw("cuu");
-  caps.hpa = Raw("hpa");
-  caps.vpa = Raw("vpa");
-  caps.setaf = Raw("setaf");
-  caps.setab = Raw("setab");
-  caps.ich = Raw("ich");
-  caps.ech = Raw("ech");
+  caps.cup = Needed("cup");
+  caps.cuf = Needed("cuf");
+  caps.cub = Needed("cub");
+  caps.cud = Needed("cud");
+  caps.cuu = Needed("cuu");
+  caps.hpa = Needed("hpa");
+  caps.vpa = Needed("vpa");
+  caps.setaf = Needed("setaf");
+  caps.setab = Needed("setab");
+  caps.ich = Needed("ich");
+  caps.ech = Needed("ech");
   caps.cuf1 = Fixed("cuf1");
   caps.cub1 = Fixed("cub1");
   caps.cud1 = Fixed("cud1");

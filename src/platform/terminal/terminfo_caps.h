@@ -6,7 +6,8 @@
 #include <string>
 
 struct TerminfoCaps {
-  // Strings with parameters, as terminfo holds them (expanded by TerminfoParam).
+  // Strings with parameters, as terminfo holds them less the delays the terminal does not need
+  // (expanded by TerminfoParam).
   std::string cup, cuf, cub, cud, cuu, hpa, vpa, setaf, setab, ich, ech;
   // Fixed strings, padding already applied; empty when the terminal has none.
   std::string cuf1, cub1, cud1, cuu1, cr, home, clear, sgr0, bold, dim, rev, smul, smso, op;
