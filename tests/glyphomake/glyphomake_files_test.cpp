@@ -491,13 +491,8 @@ TEST_F(GlyphomakeTest, AnUnusablePuzzleFileNameWritesNoSourceFile) {
       }
       if (!c.make()) continue;  // mknod needs a privilege a container may not give
       const std::vector<std::string> before = DirectoryNames();
-      if (c.unprivileged) {
-        BecomeUnprivileged();
-      }
-      const MakeRun run = RunGlyphomake({"-a", "T", "-q", "-f", "-o", "X", "quotes.txt"});
-      if (geteuid() != getuid()) {
-        ASSERT_EQ(seteuid(getuid()), 0);
-      }
+      const MakeRun run = RunGlyphomake({"-a", "T", "-q", "-f", "-o", "X", "quotes.txt"}, "",
+                                        RLIM_INFINITY, c.unprivileged);
       EXPECT_EQ(run.status, c.status) << where << ": " << run.err;
       EXPECT_EQ(run.err, "Runtime error " + std::to_string(c.status) + "\n") << where;
       EXPECT_EQ(DirectoryNames(), before) << where;
