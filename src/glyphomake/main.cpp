@@ -16,6 +16,7 @@
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
+#include "platform/record_file.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
 #include "screen/file_name.h"
@@ -309,6 +310,12 @@ int main(int argc, char** argv) {
       return kExitCantWrite;
     }
   }
+
+  // Both files must be writable before either is written: a puzzle file's name taken by a
+  // device, a FIFO, a folder, a link that leads nowhere or a write-protected file ends the run
+  // with its run-time error before a new source file is written beside it.
+  RequireReplaceable(sourceName);
+  RequireReplaceable(puzzleName);
 
   if (options.seed) UseFixedEncipherSeed(*options.seed);
   // Ctrl-C or a kill while the files are written takes effect once both are complete, so that

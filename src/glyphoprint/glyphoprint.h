@@ -55,6 +55,8 @@ struct PrintedPuzzle {
 struct PuzzleBook {
   std::string creator;  // the header's description
   std::vector<PrintedPuzzle> puzzles;
+  uint64_t device = 0;  // the puzzle file read, which the PDF never replaces
+  uint64_t inode = 0;
 };
 
 // Reads the chosen Glyphograms of the puzzle file `name` through the puzzle file layer. Empty
@@ -78,9 +80,15 @@ std::string GlyphText(uint8_t ch);
 bool MakeSheetsPdf(const PuzzleBook& book, const PrintOptions& options, std::string& pdf,
                    std::string& problem);
 
-// Writes `pdf` to `path` so that the file is either the old one or the whole new one ("-":
-// standard output). False with `problem` set; then no new file is left behind.
-bool WritePdfFile(const std::string& path, const std::string& pdf, std::string& problem);
+// Writes `pdf` to `path` ("-": standard output). A regular file, or none, is replaced so that it
+// is either the old one or the whole new one; a symbolic link is followed and the file it leads
+// to replaced; a character device or a FIFO is written into as a stream (a FIFO's reader is
+// awaited at most kFifoReaderWaitMs). A folder, a socket, a block device, a link that leads
+// nowhere, the puzzle file of `book` and any name ending in .glp or .gsr are refused with
+// nothing written. False with `problem` set; then no new file is left behind.
+bool WritePdfFile(const std::string& path, const std::string& pdf, const PuzzleBook& book,
+                  std::string& problem);
+constexpr int kFifoReaderWaitMs = 5000;
 
 // Sends `pdf` as one job to the printer that GLYPHO_PRINTER names. False with `problem` set
 // when the printer is not ready or fails.

@@ -60,6 +60,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string output = options.output.empty() ? DefaultOutput(options.input) : options.output;
-  if (!WritePdfFile(output, pdf, problem)) return Fail(problem, kExitNoOutput);
+  if (!WritePdfFile(output, pdf, book, problem)) return Fail(problem, kExitNoOutput);
   return 0;
 }

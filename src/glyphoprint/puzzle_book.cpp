@@ -160,6 +160,8 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     book.puzzles.push_back({n, currentRecord});
   }
   ClosePuzzleFile();
+  book.device = info.st_dev;
+  book.inode = info.st_ino;
   if (!ok) book = PuzzleBook{};
   return ok;
 }

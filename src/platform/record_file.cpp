@@ -67,6 +67,27 @@ std::string RealPathOf(const std::string& name) {
   return path;
 }
 
+// The file that replacing `name` replaces: `name` itself, or the file a symbolic link there
+// leads to, so that the link stays and every name of the file sees the new one. A link that
+// leads nowhere is refused as a missing file is.
+std::string ReplacedFileOf(const std::string& name) {
+  struct stat link {};
+  if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0) Fail(errno, kErrFileNotFound);
+  return RealPathOf(name);
+}
+
+// Refuses, with error 5, a file to be replaced that is not a regular file or may not be
+// written; gives the mode the new file takes over.
+mode_t RequireReplaceableFile(const std::string& existing) {
+  struct stat info {};
+  if (stat(existing.c_str(), &info) != 0) Fail(errno, kErrAccessDenied);
+  if (!S_ISREG(info.st_mode)) RunError(kErrAccessDenied);
+  if (faccessat(AT_FDCWD, existing.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno, kErrAccessDenied);
+  return info.st_mode & 07777;
+}
+
 // Closes the descriptor and reports a failure of the close itself.
 void CloseDescriptor(RecordFile& file) {
   int fd = file.fd;
@@ -169,7 +190,7 @@ void CommitReplacement(RecordFile& file) {
     file.fd = -1;
     Fail(err, kErrDiskWrite);
   }
-  const std::string target = ResolveName(file.replaceTarget);
+  const std::string target = ReplacedFileOf(ResolveName(file.replaceTarget));
   CheckInjectedFault(kErrAccessDenied);
   RequireRegularOrMissing(target);
   // The old file is locked while the new one takes its place, so that no record is being
@@ -306,19 +327,16 @@ void RenameFile(const std::string& from, const std::string& to) {
 void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
                       int recordSize) {
   (void)tempName;  // the new file gets a hidden name of its own, never the user's NAME.TMP
-  std::string existingTarget = FindExistingName(target);
+  const bool exists = !FindExistingName(target).empty();
+  const std::string replaced = ReplacedFileOf(ResolveName(target));
   mode_t mode = 0666;
-  if (!existingTarget.empty()) {
+  if (exists) {
     CheckInjectedFault(kErrAccessDenied);
-    struct stat info {};
-    if (stat(existingTarget.c_str(), &info) != 0) Fail(errno, kErrAccessDenied);
-    if (!S_ISREG(info.st_mode)) RunError(kErrAccessDenied);
-    if (faccessat(AT_FDCWD, existingTarget.c_str(), W_OK, AT_EACCESS) != 0)
-      Fail(errno, kErrAccessDenied);
-    mode = info.st_mode & 07777;
+    mode = RequireReplaceableFile(replaced);
   }
   AssignRecordFile(file, target, recordSize);
-  const std::string directory = DirectoryPart(target);
+  // Beside the file that is replaced, which a link may place in another directory.
+  const std::string directory = DirectoryPart(replaced);
   SweepLeftovers(directory);
   CheckInjectedFault(kErrAccessDenied);
   // Nameless until complete where the system allows, so that a kill leaves nothing behind.
@@ -337,6 +355,13 @@ void BeginReplaceFile(RecordFile& file, const std::string& target, const std::st
   file.tempPath = temp;
   file.diskName = temp;
   file.replaceTarget = target;
+}
+
+void RequireReplaceable(const std::string& target) {
+  const std::string replaced = ReplacedFileOf(ResolveName(target));
+  if (!FindExistingName(target).empty()) RequireReplaceableFile(replaced);
+  if (faccessat(AT_FDCWD, DirectoryPart(replaced).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    Fail(errno, kErrAccessDenied);
 }
 
 void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {

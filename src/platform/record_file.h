@@ -88,9 +88,17 @@ void RenameFile(const std::string& from, const std::string& to);
 // old file, renames the new one over `target` and flushes the directory, so that `target` is at
 // every moment either the old file or the complete new one. A target that exists but may not be
 // written, or is not a regular file, fails with error 5, as does a target that another program
-// holds (HoldFileForProgram) when the replacement is to take its place.
+// holds (HoldFileForProgram) when the replacement is to take its place. A symbolic link at
+// `target` is followed: the new file is made beside the file it leads to and takes that file's
+// place, so the link stays; a link that leads nowhere fails with error 2, as a missing file does.
 void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
                       int recordSize);
+
+// Checks, writing nothing, that BeginReplaceFile and CloseRecordFile could replace `target` now,
+// and fails as they would (error 2 for a link that leads nowhere, 5 for a target or directory
+// that may not be written or is not a regular file), so that a program writing two files can
+// give up before it writes either.
+void RequireReplaceable(const std::string& target);
 
 // Gives up a replacement begun with BeginReplaceFile: the new file is closed and removed, and the
 // target stays as it was.

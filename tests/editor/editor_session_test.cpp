@@ -313,6 +313,43 @@ TEST_F(EditorSessionTest, AnOutOfStepPairIsCompactedAndRebuilt) {
   ExpectPuzzleFileMatchesSource(source, ReadBytes("REFERENCE.GLP"));
 }
 
+// Over links into another folder (play/MYQ.gsr -> ../real/MYQ.gsr and the same for the puzzle
+// file): the add and the mark go through the links, and so do the compaction and the rebuild on
+// leaving, so the links stay and real/ holds the compacted source file and its puzzle file.
+TEST_F(EditorSessionTest, LinkedFilesAreCompactedAndRebuiltWhereTheyLead) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(mkdir("real", 0777), 0);
+  ASSERT_EQ(mkdir("play", 0777), 0);
+  fs::current_path("real");
+  MakeFile({"one", "two", "three"});
+  fs::current_path("../play");
+  ASSERT_EQ(symlink("../real/MYQ.gsr", "MYQ.gsr"), 0);
+  ASSERT_EQ(symlink("../real/MYQ.glp", "MYQ.glp"), 0);
+
+  StartHeadlessScreen();
+  ScriptName("MYQ");
+  ScriptAuthor("");
+  ScriptAdd("four", "Fourth");
+  ScriptToggleMark(2);
+  ScriptCodeAsMouseAction('Q');
+  RunSession();
+
+  for (const std::string name : {"MYQ.glp", "MYQ.gsr"}) {
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+    EXPECT_EQ(fs::read_symlink(name).string(), "../real/" + name);
+  }
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MYQ.glp", "MYQ.gsr"}));
+  fs::current_path("../real");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MYQ.glp", "MYQ.gsr"}));
+  const Bytes source = ReadBytes("MYQ.gsr");
+  ASSERT_EQ(source.size(), 4u * kSourceRecordSize);
+  EXPECT_EQ(DescriptionOf(source, 1), "About one");
+  EXPECT_EQ(DescriptionOf(source, 2), "About three");
+  EXPECT_EQ(DescriptionOf(source, 3), "Fourth");
+  ExpectPuzzleFileMatchesSource(source, ReadBytes("MYQ.glp"));
+  fs::current_path("..");
+}
+
 TEST_F(EditorSessionTest, EditingRewritesTheGlyphogramWithANewSubstitution) {
   MakeFile({"one", "two"});
   const Bytes before = ReadBytes("MYQ.gsr");

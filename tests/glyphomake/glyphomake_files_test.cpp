@@ -3,7 +3,10 @@
 // are reported with their line numbers, --seed reproduces, and existing files are kept.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -421,6 +424,83 @@ TEST_F(GlyphomakeTest, AFailedWriteEndsWithTheRunTimeError) {
   EXPECT_EQ(run.err, "Runtime error " + std::to_string(run.status) + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.gsr"}));
+}
+
+// --force over links: each link stays, and the files it leads to take the new pair, in step.
+TEST_F(GlyphomakeTest, ForceReplacesTheFilesThatLinksLeadTo) {
+  const std::string text = "Look before you leap.\n-- Aesop\n\nWho knows?\n-- Nobody\n";
+  WriteBytes("quotes.txt", Bytes(text.begin(), text.end()));
+  ASSERT_EQ(mkdir("real", 0755), 0);
+  ASSERT_EQ(mkdir("play", 0755), 0);
+  ASSERT_EQ(RunGlyphomake({"-a", "Old", "-q", "-o", "real/X", "quotes.txt"}).status, 0);
+  ASSERT_EQ(symlink("../real/X.gsr", "play/X.gsr"), 0);
+  ASSERT_EQ(symlink("../real/X.glp", "play/X.glp"), 0);
+
+  const MakeRun run = RunGlyphomake({"-a", "New", "-q", "-f", "-o", "play/X", "quotes.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"X.gsr", "X.glp"}) {
+    const std::string link = std::string("play/") + name;
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0) << link;
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), std::string("../real/") + name);
+  }
+  const Bytes source = ReadBytes("real/X.gsr");
+  ASSERT_EQ(source.size(), 3u * kSourceRecordSize);
+  ExpectEditorFiles(source, ReadBytes("real/X.glp"), "New");
+  EXPECT_EQ(ReadBytes("play/X.gsr"), source);
+  for (const std::string folder : {"real", "play"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "X.gsr" || name == "X.glp") << folder << "/" << name;
+    }
+  }
+}
+
+// A puzzle file's name that cannot be written ends the run with its run-time error before the
+// source file is written: an old source file stays as it was, and none is made.
+TEST_F(GlyphomakeTest, AnUnusablePuzzleFileNameWritesNoSourceFile) {
+  const std::string text = "Look before you leap.\n-- Aesop\n";
+  const Bytes oldSource(2 * kSourceRecordSize, 0x11);
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // makes what stands at X.glp; false when this system cannot
+    int status;
+    bool unprivileged = false;  // run as a user who may not write a write-protected file
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [] { return mkfifo("X.glp", 0666) == 0; }, 5},
+      {"a device node", [] { return mknod("X.glp", S_IFCHR | 0666, makedev(1, 3)) == 0; }, 5},
+      {"a folder", [] { return mkdir("X.glp", 0755) == 0; }, 5},
+      {"a link that leads nowhere", [] { return symlink("gone/X.glp", "X.glp") == 0; }, 2},
+      {"a write-protected file",
+       [] {
+         WriteBytes("X.glp", Bytes(kPuzzleRecordSize, 0x22));
+         return chmod("X.glp", 0444) == 0;
+       },
+       5, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool withOldSource : {true, false}) {
+      const std::string where = std::string(c.what) + (withOldSource ? ", old X.gsr" : "");
+      for (const std::string& name : DirectoryNames()) std::filesystem::remove_all(name);
+      WriteBytes("quotes.txt", Bytes(text.begin(), text.end()));
+      if (withOldSource) {
+        WriteBytes("X.gsr", oldSource);
+        ASSERT_EQ(chmod("X.gsr", 0666), 0);
+      }
+      if (!c.make()) continue;  // mknod needs a privilege a container may not give
+      const std::vector<std::string> before = DirectoryNames();
+      const MakeRun run = RunGlyphomake({"-a", "T", "-q", "-f", "-o", "X", "quotes.txt"}, "",
+                                        RLIM_INFINITY, c.unprivileged);
+      EXPECT_EQ(run.status, c.status) << where << ": " << run.err;
+      EXPECT_EQ(run.err, "Runtime error " + std::to_string(c.status) + "\n") << where;
+      EXPECT_EQ(DirectoryNames(), before) << where;
+      if (withOldSource) {
+        EXPECT_EQ(ReadBytes("X.gsr"), oldSource) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ struct MakeRun {
 };
 
 // Runs glyphomake with `arguments` in the current directory, `input` on its standard input;
-// with `fileSizeLimit`, no file it writes may grow past that many bytes (a full disk).
+// with `fileSizeLimit`, no file it writes may grow past that many bytes (a full disk); with
+// `unprivileged`, run by root, as the user nobody, so that file permissions apply.
 inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
                              const std::string& input = std::string(),
-                             rlim_t fileSizeLimit = RLIM_INFINITY) {
+                             rlim_t fileSizeLimit = RLIM_INFINITY, bool unprivileged = false) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const std::string program = GlyphomakePath();
@@ -55,6 +56,7 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
       setrlimit(RLIMIT_FSIZE, &limit);
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     }
+    if (unprivileged && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);

@@ -2,7 +2,7 @@
 // can be made), so every kind of file keeps its inode, permissions and names, a symbolic link
 // stays a link, and nothing hidden is left behind. Targets that are not regular files are
 // refused with error 5 by every write path, reached directly or through a link, and left as they
-// were.
+// were. A whole-file replacement through a link replaces the file the link leads to.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -153,6 +153,7 @@ TEST_F(SafeWriteTest, TargetsThatAreNotRegularFilesAreRefused) {
                 5)
           << "rebuild";
       if (rebuilt.fd >= 0) close(rebuilt.fd);
+      EXPECT_EQ(RunErrorOf([&] { RequireReplaceable(name); }), 5) << "check";
       EXPECT_EQ(DirectoryNames(), before);
       struct stat now {};
       ASSERT_EQ(lstat("T", &now), 0);
@@ -160,6 +161,54 @@ TEST_F(SafeWriteTest, TargetsThatAreNotRegularFilesAreRefused) {
       EXPECT_EQ(now.st_mode, was.st_mode);
     }
   }
+}
+
+// A whole-file replacement through a symbolic link replaces the file the link leads to, beside
+// it in its own directory, and the link stays; a link that leads nowhere is refused as a missing
+// file (error 2) and nothing is made, whether the name is bare or has a directory part.
+TEST_F(SafeWriteTest, AReplacementFollowsALinkAndRefusesOneThatLeadsNowhere) {
+  ASSERT_EQ(mkdir("real", 0777), 0);
+  ASSERT_EQ(mkdir("play", 0777), 0);
+  WriteBytes("real/F", Bytes(kSize, 'a'));
+  ASSERT_EQ(chmod("real/F", 0640), 0);
+  ASSERT_EQ(symlink("real/F", "L"), 0);
+  ASSERT_EQ(symlink("../real/F", "play/L"), 0);
+  ASSERT_EQ(symlink("real/none", "D"), 0);
+  ASSERT_EQ(symlink("../real/none", "play/D"), 0);
+  const std::vector<std::string> names = {"D", "L", "play", "real"};
+  ASSERT_EQ(DirectoryNames(), names);
+
+  char fill = 'b';
+  for (const char* name : {"L", "play/L"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RunErrorOf([&] { RequireReplaceable(name); }), 0);
+    RecordFile file;
+    BeginReplaceFile(file, name, "L.TMP", kSize);
+    WriteRecord(file, Bytes(kSize, static_cast<uint8_t>(fill)));
+    CloseRecordFile(file);
+    EXPECT_EQ(ReadBytes("real/F"), Bytes(kSize, static_cast<uint8_t>(fill)));
+    EXPECT_EQ(ReadBytes(name), ReadBytes("real/F"));
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+    struct stat info {};
+    ASSERT_EQ(stat("real/F", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ++fill;
+  }
+  for (const char* name : {"D", "play/D"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RunErrorOf([&] { RequireReplaceable(name); }), 2);
+    RecordFile file;
+    EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, name, "D.TMP", kSize); }), 2);
+    if (file.fd >= 0) close(file.fd);
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+    EXPECT_FALSE(Exists("real/none"));
+  }
+  EXPECT_EQ(DirectoryNames(), names);
+  std::filesystem::current_path("real");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"F"});
+  std::filesystem::current_path("../play");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"D", "L"}));
+  std::filesystem::current_path("..");
 }
 
 }  // namespace
