@@ -11,10 +11,12 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,7 @@ class MultiplexedProgram {
       const fs::path sockets = here / "screen-sockets";
       fs::create_directory(sockets);
       chmod(sockets.c_str(), 0700);  // screen refuses a socket folder others may enter
+      screenDir_ = sockets.string();
       std::ofstream("screenrc") << "startup_message off\nterm screen-256color\n";
       options.program = "/usr/bin/screen";
       options.args = {"-S", "glypho", "-c", (here / "screenrc").string(), BinaryPath("glyphoplay"),
@@ -247,7 +250,9 @@ class MultiplexedProgram {
   }
   ~MultiplexedProgram() {
     if (kind_ == Multiplexer::Tmux) CommandOutput("tmux -S " + socket_ + " kill-server");
-    if (kind_ == Multiplexer::GnuScreen) CommandOutput("screen -S glypho -X quit");
+    if (kind_ == Multiplexer::GnuScreen) {
+      CommandOutput("SCREENDIR='" + screenDir_ + "' screen -S glypho -X quit");
+    }
   }
   MultiplexedProgram(const MultiplexedProgram&) = delete;
   MultiplexedProgram& operator=(const MultiplexedProgram&) = delete;
@@ -272,7 +277,8 @@ class MultiplexedProgram {
 
  private:
   Multiplexer kind_;
-  std::string socket_;
+  std::string socket_;     // tmux's
+  std::string screenDir_;  // screen's folder of sockets
   std::unique_ptr<PtyTerminal> term_;
 };
 
