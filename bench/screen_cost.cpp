@@ -3,10 +3,12 @@
 // there (an absolute or relative move, carriage return and line feeds, the automatic wrap, or
 // rewriting the unchanged cells in between), the shortest SGR that sets its colours from those
 // the terminal has (from the attributes left by the last update, as nothing resets them), and its
-// glyph in UTF-8, or for a run of changed blanks of one background colour the erase (ECH) of
-// them all when that is shorter; at the end it pays for putting a visible cursor in its place. A
-// blank needs only its background: it is written with the pen in use when that has the background
-// already.
+// glyph in UTF-8, or for a run of changed blanks the erase (ECH) of them all when that is shorter
+// and leaves them as they are to be; at the end it pays for putting a visible cursor in its place.
+// A cell is changed when anything in it differs, a blank's foreground too. An erased cell takes
+// the current background (bce) and, depending on the terminal, the current foreground or the
+// terminal's own: only blanks in the terminal's own foreground, without attributes, are sure to
+// come out of an erase as they are to be.
 #include "bench/screen_cost.h"
 
 #include <algorithm>
@@ -21,23 +23,24 @@ struct Pen {
   int bg;
   bool bold;
   bool reverse;
+  bool underline;
   bool operator==(const Pen&) const = default;
 };
 
-constexpr Pen kDefaultPen{-1, -1, false, false};
+constexpr Pen kDefaultPen{-1, -1, false, false, false};
 
 Pen PenOf(const PtyCell& cell) {
-  return Pen{cell.fg, cell.bg, cell.bold, cell.reverse};
+  return Pen{cell.fg, cell.bg, cell.bold, cell.reverse, cell.underline};
 }
 
 bool IsBlank(const PtyCell& cell) {
   return cell.ch == 0 || cell.ch == U' ';
 }
 
-// Two cells look the same: a blank shows only its background, unless it is reversed.
+// Two cells are the same when glyph, colours and attributes are (an erased cell is a blank).
 bool LookSame(const PtyCell& a, const PtyCell& b) {
-  if (IsBlank(a) && IsBlank(b) && !a.reverse && !b.reverse) return a.bg == b.bg;
-  return a.ch == b.ch && PenOf(a) == PenOf(b);
+  const bool blanks = IsBlank(a) && IsBlank(b);
+  return (blanks || a.ch == b.ch) && PenOf(a) == PenOf(b);
 }
 
 size_t Digits(int n) {
@@ -74,6 +77,7 @@ size_t PenChangeBytes(const Pen& from, const Pen& to) {
   if (from.bg != to.bg) add(ColourParamBytes(to.bg, false));
   if (from.bold != to.bold) add(to.bold ? 1 : 2);
   if (from.reverse != to.reverse) add(to.reverse ? 1 : 2);
+  if (from.underline != to.underline) add(to.underline ? 1 : 2);
   const size_t stepwise = SgrBytes(bytes, count);
   // Or reset everything and set what differs from the default.
   bytes = 0;
@@ -82,14 +86,9 @@ size_t PenChangeBytes(const Pen& from, const Pen& to) {
   if (to.bg >= 0) add(ColourParamBytes(to.bg, false));
   if (to.bold) add(1);
   if (to.reverse) add(1);
+  if (to.underline) add(1);
   const size_t reset = count == 0 ? 3 : SgrBytes(bytes + 1, count + 1);
   return std::min(stepwise, reset);
-}
-
-// The pen a cell is written with, coming from `pen`.
-Pen PenFor(const PtyCell& cell, const Pen& pen) {
-  if (IsBlank(cell) && !cell.reverse && !pen.reverse && cell.bg == pen.bg) return pen;
-  return PenOf(cell);
 }
 
 struct Cursor {
@@ -143,26 +142,23 @@ size_t RewriteBytes(const ScreenShot& shot, const Cursor& from, int column, cons
   size_t bytes = 0;
   for (int c = from.column; c < column; ++c) {
     const PtyCell& cell = shot.cells[from.row][c];
-    bool writable =
-        PenOf(cell) == pen || (IsBlank(cell) && !cell.reverse && !pen.reverse && cell.bg == pen.bg);
-    if (!writable) return limit;
+    if (!(PenOf(cell) == pen)) return limit;
     bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
     if (bytes >= limit) return limit;
   }
   return bytes;
 }
 
-// The changed blanks from (row, column) on that have one background colour (not the terminal's
-// own) and no attribute that shows on a blank: what one erase can draw.
+// The changed blanks from (row, column) on that are the same and in the terminal's own
+// foreground without attributes: what one erase is sure to draw.
 int ErasableRun(const ScreenShot& before, const ScreenShot& after, int row, int column) {
   const PtyCell& first = after.cells[row][column];
-  if (!IsBlank(first) || first.reverse || first.underline || first.bg < 0) return 0;
+  const Pen pen = PenOf(first);
+  if (!IsBlank(first) || !(pen == Pen{-1, first.bg, false, false, false})) return 0;
   int run = 0;
   for (int c = column; c < kColumns; ++c, ++run) {
     const PtyCell& cell = after.cells[row][c];
-    if (!IsBlank(cell) || cell.reverse || cell.underline || cell.bg != first.bg ||
-        LookSame(before.cells[row][c], cell))
-      break;
+    if (!IsBlank(cell) || !(PenOf(cell) == pen) || LookSame(before.cells[row][c], cell)) break;
   }
   return run;
 }
@@ -209,7 +205,7 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
         bytes += move;
       }
       const bool arrivedByWrap = cursor.wrapPending;
-      const Pen next = PenFor(cell, pen);
+      const Pen next = PenOf(cell);
       bytes += PenChangeBytes(pen, next);
       pen = next;
       const int run = arrivedByWrap ? 0 : ErasableRun(before, after, row, column);
@@ -253,7 +249,7 @@ size_t RepaintBytes(const ScreenShot& shot) {
   Pen pen = kDefaultPen;
   for (const auto& row : shot.cells) {
     for (const PtyCell& cell : row) {
-      const Pen next = PenFor(cell, pen);
+      const Pen next = PenOf(cell);
       bytes += PenChangeBytes(pen, next) + GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
       pen = next;
     }

@@ -20,6 +20,8 @@ packages+=(libsdl2-dev console-data xvfb xdotool x11-apps imagemagick)
 # ncurses-term: the terminal presenter's property test draws on vt100-nam, a terminal type without
 # automatic margins that ncurses-base does not hold.
 packages+=(ncurses-term)
+# screen, tmux: the multiplexer tests run glyphoplay inside a real GNU screen and a real tmux.
+packages+=(screen tmux)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -18,11 +18,13 @@ TEST(ExitScreen, QuitLeavesAClearedScreenWithoutAnAlternateScreen) {
     const char* quitRowText;
     int quitRow;
     const char* quit;
+    int fg;  // every cell's colours afterwards: light grey on black, or the terminal's own
+    int bg;
   };
   const Case cases[] = {
-      {"glyphoplay", "linux", "F3 Quit", 16, "\x1bOR"},
-      {"glypho", "linux", "F4 Quit", 17, "\x1bOS"},
-      {"glyphoplay", "vt100", "F3 Quit", 16, "\x1bOR"},
+      {"glyphoplay", "linux", "F3 Quit", 16, "\x1bOR", kAnsiOfPc[7], kAnsiOfPc[0]},
+      {"glypho", "linux", "F4 Quit", 17, "\x1bOS", kAnsiOfPc[7], kAnsiOfPc[0]},
+      {"glyphoplay", "vt100", "F3 Quit", 16, "\x1bOR", -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " on " + c.term);
@@ -36,11 +38,20 @@ TEST(ExitScreen, QuitLeavesAClearedScreenWithoutAnAlternateScreen) {
     ASSERT_TRUE(term.WaitForExit());
     EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.RowText(row), "") << "row " << row;
-    for (int column : {1, 40, 80}) {
-      const PtyCell cell = term.Cell(column, 12);
-      EXPECT_TRUE(cell.bg == -1 || cell.bg == 0) << "column " << column << " bg " << cell.bg;
-      EXPECT_FALSE(cell.reverse) << "column " << column;
+    // Every blank in the colours video memory gives it, foreground too: the cursor and what is
+    // copied show it (a black-on-black cell would hide the cursor on the Linux console).
+    int wrong = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const PtyCell cell = term.Cell(column, row);
+        if (cell.fg == c.fg && cell.bg == c.bg && !cell.reverse && !cell.bold) continue;
+        if (++wrong == 1) {
+          ADD_FAILURE() << "row " << row << " column " << column << ": fg " << cell.fg << " bg "
+                        << cell.bg << (cell.reverse ? " reverse" : "");
+        }
+      }
     }
+    EXPECT_EQ(wrong, 0) << "cells not in the end screen's colours";
   }
 }
 

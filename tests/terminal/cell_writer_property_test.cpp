@@ -218,11 +218,6 @@ char32_t Glyph(const VTermScreenCell& cell) {
   return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
 }
 
-// A blank shows its foreground (and boldness) only when underlined or inverse.
-bool ShowsForeground(const VTermScreenCell& cell) {
-  return Glyph(cell) != U' ' || cell.attrs.reverse || cell.attrs.underline;
-}
-
 void ExpectSameLook(const Emulator& shown, const Emulator& repainted, const std::string& where) {
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -234,10 +229,11 @@ void ExpectSameLook(const Emulator& shown, const Emulator& repainted, const std:
       ASSERT_EQ(ColourIndex(a.bg, false), ColourIndex(b.bg, false)) << at;
       ASSERT_EQ(a.attrs.reverse, b.attrs.reverse) << at;
       ASSERT_EQ(a.attrs.underline, b.attrs.underline) << at;
-      if (ShowsForeground(a)) {
-        ASSERT_EQ(ColourIndex(a.fg, true), ColourIndex(b.fg, true)) << at;
-        ASSERT_EQ(a.attrs.bold, b.attrs.bold) << at;
-      }
+      // Blanks too: a blank's foreground shows in the cursor and in what is copied.
+      ASSERT_EQ(ColourIndex(a.fg, true), ColourIndex(b.fg, true)) << at;
+      ASSERT_EQ(a.attrs.bold, b.attrs.bold) << at;
+      ASSERT_EQ(a.attrs.italic, b.attrs.italic) << at;
+      ASSERT_EQ(a.attrs.blink, b.attrs.blink) << at;
     }
   }
 }
@@ -260,21 +256,18 @@ void ExpectVideoMemory(const Emulator& shown, const Case& c, const std::string& 
       } else if (!hidden && video.ch > ' ' && video.ch < 0x7F) {
         ASSERT_EQ(Glyph(cell), static_cast<char32_t>(video.ch)) << at;
       }
-      const bool foreground = ShowsForeground(cell);
       switch (c.mode) {
         case ColourMode::Colour16:
           ASSERT_EQ(ColourIndex(cell.bg, false), kAnsiOfPc[bg]) << at;
-          if (foreground) {
-            ASSERT_EQ(ColourIndex(cell.fg, true), kAnsiOfPc[fg]) << at;
-            ASSERT_FALSE(cell.attrs.bold) << at;
-          }
+          ASSERT_EQ(ColourIndex(cell.fg, true), kAnsiOfPc[fg]) << at;
+          ASSERT_FALSE(cell.attrs.bold) << at;
+          ASSERT_FALSE(cell.attrs.reverse || cell.attrs.underline) << at;
           break;
         case ColourMode::Colour8:
           ASSERT_EQ(ColourIndex(cell.bg, false), kAnsiOfPc[bg]) << at;
-          if (foreground) {
-            ASSERT_EQ(ColourIndex(cell.fg, true), kAnsiOfPc[fg & 7]) << at;
-            ASSERT_EQ(cell.attrs.bold != 0, fg >= 8) << at;
-          }
+          ASSERT_EQ(ColourIndex(cell.fg, true), kAnsiOfPc[fg & 7]) << at;
+          ASSERT_EQ(cell.attrs.bold != 0, fg >= 8) << at;
+          ASSERT_FALSE(cell.attrs.reverse || cell.attrs.underline) << at;
           break;
         case ColourMode::Monochrome:
           ASSERT_EQ(ColourIndex(cell.fg, true), -1) << at;
@@ -284,13 +277,52 @@ void ExpectVideoMemory(const Emulator& shown, const Case& c, const std::string& 
     }
   }
   const bool visible = videoCursorShape != CursorShape::Hidden;
-  if (!c.canHide) return;  // vt100: its cursor always shows, wherever it was left
+  if (!c.canHide) return;  // vt100: its cursor always shows (where it is parked: below)
   ASSERT_EQ(shown.cursorVisible, visible) << where;
   if (visible) {
     VTermPos pos = shown.Cursor();
     ASSERT_EQ(pos.row, videoCursorRow - 1) << where;
     ASSERT_EQ(pos.col, videoCursorColumn - 1) << where;
   }
+}
+
+// What the emulator showed before a frame: its cells and cursor.
+struct Picture {
+  VTermScreenCell cells[kScreenRows][kScreenColumns];
+  VTermPos cursor;
+};
+
+void TakePicture(const Emulator& emulator, Picture& picture) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column)
+      picture.cells[row][column] = emulator.Cell(row, column);
+  }
+  picture.cursor = emulator.Cursor();
+}
+
+bool SameCell(const VTermScreenCell& a, const VTermScreenCell& b) {
+  return Glyph(a) == Glyph(b) && ColourIndex(a.fg, true) == ColourIndex(b.fg, true) &&
+         ColourIndex(a.bg, false) == ColourIndex(b.bg, false) && a.attrs.bold == b.attrs.bold &&
+         a.attrs.reverse == b.attrs.reverse && a.attrs.underline == b.attrs.underline;
+}
+
+// A cursor that cannot be hidden is parked on a cell the frame wrote (not left after it, on a
+// frame line), or stays where it was when the frame changed nothing.
+void ExpectParkedCursor(const Emulator& shown, const Picture& before, const std::string& where) {
+  bool changed = false;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column)
+      changed = changed || !SameCell(before.cells[row][column], shown.Cell(row, column));
+  }
+  const VTermPos at = shown.Cursor();
+  if (!changed) {
+    ASSERT_EQ(at.row, before.cursor.row) << where;
+    ASSERT_EQ(at.col, before.cursor.col) << where;
+    return;
+  }
+  ASSERT_FALSE(SameCell(before.cells[at.row][at.col], shown.Cell(at.row, at.col)))
+      << where << ": the cursor is left at row " << at.row + 1 << " column " << at.col + 1
+      << ", on a cell the frame did not change";
 }
 
 // The same frame drawn from nothing by a writer of its own.
@@ -339,9 +371,14 @@ TEST_P(CellWriterProperty, EmulatedScreenFollowsVideoMemory) {
     const std::string where = CaseName(c) + ", frame " + std::to_string(n);
     if (n > 0) Mutate(rng);
     if (n == kFrames / 2) FollowTerminalSize();  // as after SIGWINCH: everything again
+    static Picture before;
+    TakePicture(shown, before);
     PresentScreen();
     shown.Feed(pty.TakeFrame());
     ASSERT_NO_FATAL_FAILURE(ExpectVideoMemory(shown, c, where));
+    if (!c.canHide && videoCursorShape == CursorShape::Hidden && n != kFrames / 2) {
+      ASSERT_NO_FATAL_FAILURE(ExpectParkedCursor(shown, before, where));
+    }
     Emulator repainted(c.utf8, c.autoMargins);
     repainted.Feed(FreshRepaint(c));
     ASSERT_NO_FATAL_FAILURE(ExpectSameLook(shown, repainted, where));
@@ -362,7 +399,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"vt100", ColourMode::Monochrome, false, true, false, false},
                     Case{"vt100", ColourMode::Monochrome, true, true, false, false},
                     Case{"vt100-nam", ColourMode::Monochrome, true, false, false, false},
-                    Case{"xterm", ColourMode::Colour8, false, true, false}),
+                    Case{"xterm", ColourMode::Colour8, false, true, false},
+                    Case{"ansi", ColourMode::Colour8, true, true, false, false},
+                    Case{"ansi", ColourMode::Monochrome, false, true, false, false},
+                    Case{"xterm-mono", ColourMode::Monochrome, true, true, false, false}),
     [](const testing::TestParamInfo<Case>& info) {
       std::string name = CaseName(info.param) + (info.param.plainLastCell ? " insert" : "");
       for (char& ch : name) {

@@ -8,21 +8,10 @@
 
 namespace {
 
-bool IsBlank(const TermCell& cell) {
-  return cell.size == 1 && cell.text[0] == ' ' && !cell.alternate;
-}
-
-constexpr uint8_t kShownOnBlanks = kTermReverse | kTermUnderline | kTermStandout;
-
-// Two cells look the same on the terminal: a blank shows only its background and the
-// attributes that mark blanks (inverse, underline, standout), not its foreground.
-bool LookSame(const TermCell& a, const TermCell& b) {
+// Two cells are the same on the terminal only when everything in them is: a blank's foreground
+// shows too (the cursor takes its colour on many terminals, and copying with colours keeps it).
+bool SameCell(const TermCell& a, const TermCell& b) {
   if (a.size == 0 || b.size == 0) return false;
-  if (IsBlank(a) && IsBlank(b)) {
-    if ((a.pen.attrs & kShownOnBlanks) != 0 || (b.pen.attrs & kShownOnBlanks) != 0)
-      return a.pen == b.pen;
-    return a.pen.bg == b.pen.bg;
-  }
   return a.size == b.size && std::memcmp(a.text, b.text, a.size) == 0 &&
          a.alternate == b.alternate && a.pen == b.pen;
 }
@@ -228,11 +217,11 @@ void Advance(CellWriter& w, int row, int column) {
     w.cursorRow = row;
     w.cursorColumn = column;
     w.wrapPending = true;
-  } else if (w.caps.autoMargins && row + 1 < w.rows) {
-    w.cursorRow = row + 1;
-    w.cursorColumn = 0;
   } else {
-    w.cursorRow = w.cursorColumn = -1;  // terminals differ here
+    // Without xenl the entry says the cursor is on the next row, but terminals that are given
+    // such an entry (an xterm with TERM=ansi) often keep it in the last column until the next
+    // character: the next move is an absolute one, right on either.
+    w.cursorRow = w.cursorColumn = -1;
   }
 }
 
@@ -275,25 +264,37 @@ bool PutLastCell(CellWriter& w, int row, int column, const TermCell& cell) {
   return true;
 }
 
-// A run of changed blanks from (row, column) erased in one (ech) rather than written, where
-// erasing gives them the pen's background colour (bce) and that is fewer bytes counting the move
-// to the next change; false when not. (Blanks in the terminal's own colours stay written: some
-// readers of a terminal, such as its selection, tell an erased cell from a blank.)
+// What an erase (ech) leaves in a cell with `pen` in use, where that is the same on every
+// terminal: a blank with no attributes, in the terminal's own foreground (terminals differ on
+// whether an erased cell takes the current foreground or their own, so only a pen with their
+// own foreground gives one answer), in the pen's background on a terminal that erases with it
+// (bce) and in its own background everywhere. False when it is not sure.
+bool ErasedCell(const TerminfoCaps& caps, const TermPen& pen, TermCell& erased) {
+  if (pen.fg >= 0 || pen.attrs != 0) return false;
+  if (pen.bg >= 0 && !caps.backColourErase) return false;
+  erased = TermCell{};
+  erased.pen = pen;
+  return true;
+}
+
+// A run of changed blanks from (row, column) erased in one (ech) rather than written, where the
+// erase leaves each of them exactly as the frame has it and that is fewer bytes counting the
+// move to the next change; false when not.
 bool EraseRun(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColumns], int row,
               int column, const TermCell& cell) {
   const TerminfoCaps& caps = w.caps;
-  if (caps.ech.empty() || !IsBlank(cell) || (cell.pen.attrs & kShownOnBlanks) != 0) return false;
-  if (!caps.backColourErase || cell.pen.bg < 0) return false;
+  TermCell blank;
+  if (caps.ech.empty() || !ErasedCell(caps, cell.pen, blank) || !SameCell(blank, cell))
+    return false;
   const int end = kScreenColumns < w.columns ? kScreenColumns : w.columns;
   int after = column;  // the first column past the run
-  while (after < end && IsBlank(frame[row][after]) && frame[row][after].pen.bg == cell.pen.bg &&
-         (frame[row][after].pen.attrs & kShownOnBlanks) == 0 &&
-         !LookSame(w.shown[row][after], frame[row][after]))
+  while (after < end && SameCell(frame[row][after], blank) &&
+         !SameCell(w.shown[row][after], frame[row][after]))
     ++after;
   const int count = after - column;
   if (count < 2) return false;
   int next = after;  // the next change on the row, if any
-  while (next < end && LookSame(w.shown[row][next], frame[row][next])) ++next;
+  while (next < end && SameCell(w.shown[row][next], frame[row][next])) ++next;
   const std::string erase = TerminfoParam(caps.ech, count);
   size_t written = static_cast<size_t>(count);
   size_t erased = erase.size();
@@ -311,13 +312,18 @@ bool EraseRun(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColumns
   MoveTo(w, row, column);
   SetPen(w, cell.pen);
   w.out += erase;
-  for (int c = column; c < after; ++c) {
-    TermCell blank;
-    blank.pen = w.pen;
-    blank.pen.attrs = 0;
-    w.shown[row][c] = blank;
-  }
+  for (int c = column; c < after; ++c) w.shown[row][c] = blank;
+  w.lastRow = row;
+  w.lastColumn = column;
   return true;
+}
+
+// A cursor that cannot be hidden is put on the last cell written, where it stands on what just
+// changed rather than on whatever follows it (often a frame's line). With xenl the cursor after
+// the last column is in that cell already.
+void ParkCursor(CellWriter& w) {
+  if (w.wrapPending && w.cursorRow == w.lastRow && w.cursorColumn == w.lastColumn) return;
+  MoveTo(w, w.lastRow, w.lastColumn);
 }
 
 }  // namespace
@@ -379,30 +385,35 @@ void WriterFrame(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColu
   }
   // Hidden before drawing, shown after: no cursor flickers across the changes.
   if (!cursorVisible) WriterCursorVisible(w, false);
+  w.lastRow = w.lastColumn = -1;
   const int lastRow = w.rows - 1;
   const int lastColumn = w.columns - 1;
   for (int row = 0; row < kScreenRows && row < w.rows; ++row) {
     for (int column = 0; column < kScreenColumns && column < w.columns; ++column) {
       TermCell& old = w.shown[row][column];
-      if (LookSame(old, frame[row][column])) continue;
-      // A blank is written with the pen in use when that has its background.
-      TermCell cell = frame[row][column];
-      if (IsBlank(cell) && w.penKnown && w.pen.bg == cell.pen.bg &&
-          ((w.pen.attrs | cell.pen.attrs) & kShownOnBlanks) == 0)
-        cell.pen = w.pen;
+      const TermCell& cell = frame[row][column];
+      if (SameCell(old, cell)) continue;
       if (EraseRun(w, frame, row, column, cell)) continue;
       if (row == lastRow && column == lastColumn && w.caps.autoMargins) {
-        if (PutLastCell(w, row, column, cell)) old = cell;
+        if (PutLastCell(w, row, column, cell)) {
+          old = cell;
+          w.lastRow = row;
+          w.lastColumn = column;
+        }
         continue;
       }
       MoveTo(w, row, column);
       Put(w, cell);
       old = cell;
+      w.lastRow = row;
+      w.lastColumn = column;
       Advance(w, row, column);
     }
   }
   if (cursorVisible) {
     MoveTo(w, cursorRow, cursorColumn);
     WriterCursorVisible(w, true);
+  } else if (w.caps.civis.empty() && w.lastRow >= 0) {
+    ParkCursor(w);
   }
 }

@@ -1,8 +1,10 @@
 // The cell writer: keeps what the terminal shows in the screen's 80 x 25 cells and turns each new
-// frame into the fewest bytes it can find: for every changed cell the cheapest cursor move in
-// bytes (or the unchanged cells before it written again), one combined attribute change with
-// only the parts that changed, and the glyph. It writes nothing at the end of a frame but the
-// cursor's place and visibility.
+// frame into the fewest bytes it can find that leave every cell exactly as the frame has it
+// (glyph, colours and attributes, blanks included): for every changed cell the cheapest cursor
+// move in bytes (or the unchanged cells before it written again), one combined attribute change
+// with only the parts that changed, and the glyph, or one erase for a run of blanks that an erase
+// leaves exactly so. It writes nothing at the end of a frame but the cursor's place and
+// visibility; a cursor that cannot be hidden is parked on the last cell written.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,9 @@ struct CellWriter {
   int cursorColumn = -1;
   bool wrapPending = false;  // the last column was just written (am and xenl)
   int cursorVisible = -1;    // -1 not known
-  std::string out;           // bytes to send
+  int lastRow = -1;          // the last cell the frame being written changed; -1 none
+  int lastColumn = -1;
+  std::string out;  // bytes to send
 };
 
 // The terminal's content, pen and cursor are no longer known (start, resize, continue, notice).

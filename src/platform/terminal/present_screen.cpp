@@ -172,6 +172,10 @@ void PresenterStart() {
   const std::string& pairs = writer.caps.acsc;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     auto letter = static_cast<unsigned char>(pairs[i]);
+    // A glyph the entry gives as a control byte (ansi's CAN, ST, ...) would act as one on most
+    // terminals that are given the entry: the ASCII stand-in is shown instead.
+    auto glyph = static_cast<unsigned char>(pairs[i + 1]);
+    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) continue;
     if (letter < 128 && terminal.lineDrawing.find(pairs[i]) != std::string::npos)
       alternateOf[letter] = pairs[i + 1];
   }

@@ -15,7 +15,7 @@
 //                 when the terminal type is not known to report it. Otherwise the mouse is used
 //                 when the terminal description names mouse reports (kmous) or the terminal
 //                 type is one of the xterm-compatible families (xterm, screen, tmux, rxvt,
-//                 ...).
+//                 ...), but not under GNU screen (below).
 #include "platform/session.h"
 
 #include <curses.h>
@@ -119,12 +119,21 @@ int OpenTerminal() {
   return -1;
 }
 
+// GNU screen (a screen* type outside tmux, which also calls itself screen): while any mouse
+// reporting is on (?1000h, ?1002h or ?1003h) it holds a lone Esc until the next key comes, so
+// Esc would act one key late.
+bool UnderGnuScreen(std::string_view term) {
+  const char* tmux = std::getenv("TMUX");
+  return term.substr(0, 6) == "screen" && (tmux == nullptr || *tmux == '\0');
+}
+
 bool MouseWanted() {
   const char* setting = std::getenv("GLYPHO_MOUSE");
   if (setting != nullptr && std::strcmp(setting, "off") == 0) return false;
   if (setting != nullptr && std::strcmp(setting, "on") == 0) return true;
-  if (!Capability("kmous").empty()) return true;
   const char* type = std::getenv("TERM");
+  if (type != nullptr && UnderGnuScreen(type)) return false;
+  if (!Capability("kmous").empty()) return true;
   if (type == nullptr) return false;
   std::string_view term = type;
   for (std::string_view family :

@@ -1,0 +1,416 @@
+// The cell writer's bytes read by a small model terminal whose two behaviours that real
+// terminals disagree on can be chosen: the cursor after the last column of a row (moved to the
+// next row at once, as automatic margins without xenl say, or held there until the next
+// character, as most emulators given such an entry do), and the foreground an erase (ech)
+// leaves (the current one, or the terminal's own). Whatever the terminal does, the cells must be
+// the frame's, the bottom-right cell must not scroll the screen, a cursor that cannot be hidden
+// must be parked on the last cell written, and the erases that save bytes must still be used.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/cell_writer.h"
+#include "platform/terminal/terminfo_caps.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr int kRows = kScreenRows;
+constexpr int kColumns = kScreenColumns;
+
+struct ModelCell {
+  std::string text = " ";
+  TermPen pen;
+};
+
+// A terminal of the ANSI family, enough for what the writer sends from the entries used here
+// (ansi, xterm-256color, vt100): CSI moves, erases, insertion, SGR; UTF-8 text.
+class ModelTerminal {
+ public:
+  ModelTerminal(bool holdsWrap, bool eraseKeepsForeground)
+      : holdsWrap_(holdsWrap), eraseKeepsForeground_(eraseKeepsForeground) {}
+
+  void Feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) i = Step(bytes, i);
+  }
+
+  const ModelCell& Cell(int row, int column) const { return cells_[row][column]; }
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  int Scrolled() const { return scrolled_; }
+
+ private:
+  size_t Step(const std::string& s, size_t i) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte == 0x1b) return Escape(s, i + 1);
+    if (byte == '\r') {
+      column_ = 0;
+      pending_ = false;
+    } else if (byte == '\n') {
+      LineFeed();
+    } else if (byte == '\b') {
+      if (column_ > 0 && !pending_) --column_;
+      pending_ = false;
+    } else if (byte >= 0x20) {
+      size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      Put(s.substr(i, length));
+      return i + length;
+    }
+    return i + 1;  // NUL padding, SI/SO and the bell change no cell
+  }
+
+  size_t Escape(const std::string& s, size_t i) {
+    if (i >= s.size()) return i;
+    if (s[i] == '(' || s[i] == ')') return i + 2;  // a character set: ASCII here
+    if (s[i] != '[') return i + 1;
+    ++i;
+    const bool priv = i < s.size() && s[i] == '?';
+    if (priv) ++i;
+    std::vector<int> params(1, -1);
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) {
+      if (s[i] == ';') {
+        params.push_back(-1);
+      } else {
+        params.back() = (params.back() < 0 ? 0 : params.back() * 10) + (s[i] - '0');
+      }
+      ++i;
+    }
+    if (i >= s.size()) return i;
+    Control(s[i], priv, params);
+    return i + 1;
+  }
+
+  static int Arg(const std::vector<int>& p, size_t n, int otherwise) {
+    return n < p.size() && p[n] > 0 ? p[n] : otherwise;
+  }
+
+  void Control(char final, bool priv, const std::vector<int>& p) {
+    if (final != 'm' && final != 'h' && final != 'l') pending_ = false;
+    switch (final) {
+      case 'H':
+        row_ = std::min(Arg(p, 0, 1), kRows) - 1;
+        column_ = std::min(Arg(p, 1, 1), kColumns) - 1;
+        break;
+      case 'A':
+        row_ = std::max(row_ - Arg(p, 0, 1), 0);
+        break;
+      case 'B':
+        row_ = std::min(row_ + Arg(p, 0, 1), kRows - 1);
+        break;
+      case 'C':
+        column_ = std::min(column_ + Arg(p, 0, 1), kColumns - 1);
+        break;
+      case 'D':
+        column_ = std::max(column_ - Arg(p, 0, 1), 0);
+        break;
+      case 'G':
+        column_ = std::min(Arg(p, 0, 1), kColumns) - 1;
+        break;
+      case 'd':
+        row_ = std::min(Arg(p, 0, 1), kRows) - 1;
+        break;
+      case 'X':
+        for (int c = column_; c < column_ + Arg(p, 0, 1) && c < kColumns; ++c)
+          cells_[row_][c] = Erased();
+        break;
+      case '@':
+        for (int n = Arg(p, 0, 1); n > 0; --n) InsertBlank();
+        break;
+      case 'J':
+        for (int r = 0; r < kRows; ++r) {
+          for (int c = 0; c < kColumns; ++c) {
+            if (p[0] == 2 || r > row_ || (r == row_ && c >= column_)) cells_[r][c] = Erased();
+          }
+        }
+        break;
+      case 'm':
+        Sgr(p);
+        break;
+      case 'h':
+      case 'l':
+        if (priv && p[0] == 7) autoMargins_ = final == 'h';
+        if (!priv && p[0] == 4) insert_ = final == 'h';
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Sgr(const std::vector<int>& p) {
+    for (size_t n = 0; n < p.size(); ++n) {
+      const int v = p[n] < 0 ? 0 : p[n];
+      if (v == 0) {
+        pen_ = TermPen{};
+      } else if (v == 1) {
+        pen_.attrs |= kTermBold;
+      } else if (v == 2) {
+        pen_.attrs |= kTermDim;
+      } else if (v == 4) {
+        pen_.attrs |= kTermUnderline;
+      } else if (v == 7) {
+        pen_.attrs |= kTermReverse;
+      } else if (v >= 30 && v <= 37) {
+        pen_.fg = static_cast<int16_t>(v - 30);
+      } else if (v >= 40 && v <= 47) {
+        pen_.bg = static_cast<int16_t>(v - 40);
+      } else if (v >= 90 && v <= 97) {
+        pen_.fg = static_cast<int16_t>(v - 90 + 8);
+      } else if (v >= 100 && v <= 107) {
+        pen_.bg = static_cast<int16_t>(v - 100 + 8);
+      } else if (v == 39) {
+        pen_.fg = -1;
+      } else if (v == 49) {
+        pen_.bg = -1;
+      } else if ((v == 38 || v == 48) && n + 2 < p.size() && p[n + 1] == 5) {
+        (v == 38 ? pen_.fg : pen_.bg) = static_cast<int16_t>(p[n + 2]);
+        n += 2;
+      }
+      // 10 and 11 (ansi's character sets) change no colour.
+    }
+  }
+
+  ModelCell Erased() const {
+    ModelCell cell;
+    cell.pen.bg = pen_.bg;
+    cell.pen.fg = eraseKeepsForeground_ ? pen_.fg : -1;
+    return cell;
+  }
+
+  void InsertBlank() {
+    for (int c = kColumns - 1; c > column_; --c) cells_[row_][c] = cells_[row_][c - 1];
+    cells_[row_][column_] = Erased();
+  }
+
+  void LineFeed() {
+    pending_ = false;
+    if (row_ + 1 < kRows) {
+      ++row_;
+      return;
+    }
+    for (int r = 0; r + 1 < kRows; ++r) cells_[r] = cells_[r + 1];
+    for (ModelCell& cell : cells_[kRows - 1]) cell = Erased();
+    ++scrolled_;
+  }
+
+  void Put(const std::string& text) {
+    if (pending_) {
+      column_ = 0;
+      LineFeed();
+    }
+    if (insert_) InsertBlank();
+    cells_[row_][column_] = ModelCell{text, pen_};
+    if (column_ + 1 < kColumns) {
+      ++column_;
+    } else if (!autoMargins_) {
+      // stays in the last column
+    } else if (holdsWrap_) {
+      pending_ = true;
+    } else {
+      column_ = 0;
+      LineFeed();
+    }
+  }
+
+  bool holdsWrap_;
+  bool eraseKeepsForeground_;
+  std::vector<std::vector<ModelCell>> cells_ =
+      std::vector<std::vector<ModelCell>>(kRows, std::vector<ModelCell>(kColumns));
+  TermPen pen_;
+  int row_ = 0;
+  int column_ = 0;
+  bool pending_ = false;
+  bool autoMargins_ = true;
+  bool insert_ = false;
+  int scrolled_ = 0;
+};
+
+using Frame = TermCell[kRows][kColumns];
+
+TermCell Glyph(char ch, TermPen pen) {
+  TermCell cell;
+  cell.text[0] = ch;
+  cell.pen = pen;
+  return cell;
+}
+
+void Fill(Frame& frame, char ch, TermPen pen) {
+  for (auto& row : frame) {
+    for (TermCell& cell : row) cell = Glyph(ch, pen);
+  }
+}
+
+std::string Describe(const TermPen& pen) {
+  return "fg " + std::to_string(pen.fg) + " bg " + std::to_string(pen.bg) + " attrs " +
+         std::to_string(pen.attrs);
+}
+
+// Every cell of the model is the frame's; the first that is not, described.
+std::string FirstDifference(const ModelTerminal& model, const Frame& frame) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const ModelCell& shown = model.Cell(row, column);
+      const TermCell& want = frame[row][column];
+      if (shown.text == std::string(want.text, want.size) && shown.pen == want.pen) continue;
+      return "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": \"" +
+             shown.text + "\" " + Describe(shown.pen) + ", expected \"" +
+             std::string(want.text, want.size) + "\" " + Describe(want.pen);
+    }
+  }
+  return std::string();
+}
+
+// The terminal type's entry, read through a pseudo-terminal of the test's own.
+class WriterBytes : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (entry_) TerminfoRelease();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  CellWriter Writer(const char* term) {
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    if (master_ < 0) {
+      EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    }
+    if (entry_) TerminfoRelease();
+    entry_ = TerminfoSetUp(term, slave_);
+    EXPECT_TRUE(entry_) << term;
+    CellWriter writer;
+    writer.caps = ReadTerminfoCaps();
+    WriterForget(writer);
+    return writer;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  bool entry_ = false;
+};
+
+const TermPen kGreyOnBlue{7, 4, 0};
+const TermPen kYellowOnBlue{3, 4, kTermBold};  // 8 colours: bright as bold
+const TermPen kPlain{};
+
+// ansi: automatic margins without xenl, no way to leave them off, no civis.
+TEST_F(WriterBytes, LastColumnAndCornerWithoutXenl) {
+  struct Change {
+    int row;  // 0-based
+    int column;
+    char ch;
+  };
+  struct CornerCase {
+    const char* name;
+    std::vector<Change> changes;
+  };
+  const std::vector<CornerCase> cases = {
+      {"last column, then on along the next row", {{4, 79, 'a'}, {5, 2, 'b'}}},
+      {"last column, then the next row's first", {{4, 79, 'a'}, {5, 0, 'b'}, {5, 1, 'c'}}},
+      {"row 24's last column, then row 25 column 1", {{23, 79, 'a'}, {24, 0, 'b'}}},
+      {"the bottom-right cell", {{24, 79, 'z'}}},
+      {"the bottom-right cell and its neighbour", {{24, 78, 'y'}, {24, 79, 'z'}}},
+      {"the last column of every row",
+       [] {
+         std::vector<Change> all;
+         for (int row = 0; row < kRows; ++row) all.push_back({row, 79, 'k'});
+         return all;
+       }()},
+  };
+  for (bool holdsWrap : {false, true}) {
+    for (const CornerCase& c : cases) {
+      const std::string where =
+          std::string(c.name) + (holdsWrap ? ", wrap held" : ", wrap at once");
+      CellWriter writer = Writer("ansi");
+      ModelTerminal model(holdsWrap, true);
+      static Frame frame;
+      Fill(frame, '.', kGreyOnBlue);
+      WriterFrame(writer, frame, 0, 0, false);
+      for (const Change& change : c.changes)
+        frame[change.row][change.column] = Glyph(change.ch, kYellowOnBlue);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      EXPECT_EQ(FirstDifference(model, frame), "") << where;
+      EXPECT_EQ(model.Scrolled(), 0) << where;
+    }
+  }
+}
+
+// An erase is used for runs of blanks only where every terminal leaves them as the frame has
+// them: in the terminal's own foreground (monochrome); blanks in a colour are written.
+TEST_F(WriterBytes, EraseOnlyWhereItLeavesTheFrame) {
+  struct EraseCase {
+    const char* name;
+    TermPen text;
+    TermPen blank;
+    bool erases;
+  };
+  const std::vector<EraseCase> cases = {
+      {"monochrome", kPlain, kPlain, true},
+      {"monochrome, blanks underlined", kPlain, TermPen{-1, -1, kTermUnderline}, false},
+      {"monochrome, blanks inverse", TermPen{-1, -1, kTermBold}, TermPen{-1, -1, kTermReverse},
+       false},
+      {"colour, same foreground", kGreyOnBlue, kGreyOnBlue, false},
+      {"colour, new foreground", kGreyOnBlue, TermPen{15, 4, 0}, false},
+  };
+  for (bool keepsForeground : {false, true}) {
+    for (const EraseCase& c : cases) {
+      const std::string where =
+          std::string(c.name) + (keepsForeground ? ", erase in the pen" : ", erase in default");
+      CellWriter writer = Writer("xterm-256color");
+      ModelTerminal model(true, keepsForeground);
+      static Frame frame;
+      Fill(frame, 'x', c.text);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      writer.out.clear();
+      for (int column = 10; column < 50; ++column) frame[7][column] = Glyph(' ', c.blank);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      EXPECT_EQ(FirstDifference(model, frame), "") << where;
+      EXPECT_EQ(writer.out.find("\x1b[40X") != std::string::npos, c.erases)
+          << where << ": " << writer.out.size() << " bytes";
+    }
+  }
+}
+
+// Without civis the cursor ends on the last cell the frame wrote; with nothing written it stays.
+TEST_F(WriterBytes, CursorParkedWithoutCivis) {
+  struct ParkCase {
+    const char* term;
+    int row;  // 0-based, the last changed cell
+    int firstColumn;
+    int lastColumn;
+  };
+  const std::vector<ParkCase> cases = {
+      {"vt100", 9, 4, 7},   {"vt100", 12, 70, 79},   {"ansi", 9, 4, 7},
+      {"ansi", 12, 70, 79}, {"xterm-mono", 3, 0, 0}, {"ansi", 24, 75, 79},
+  };
+  for (const ParkCase& c : cases) {
+    const std::string where = std::string(c.term) + " row " + std::to_string(c.row + 1) +
+                              " columns " + std::to_string(c.firstColumn + 1) + "-" +
+                              std::to_string(c.lastColumn + 1);
+    CellWriter writer = Writer(c.term);
+    ModelTerminal model(true, true);
+    static Frame frame;
+    Fill(frame, '.', kPlain);
+    WriterFrame(writer, frame, 0, 0, false);
+    for (int column = c.firstColumn; column <= c.lastColumn; ++column)
+      frame[c.row][column] = Glyph('#', TermPen{-1, -1, kTermReverse});
+    frame[2][30] = Glyph('#', kPlain);  // an earlier change
+    WriterFrame(writer, frame, 0, 0, false);
+    model.Feed(writer.out);
+    ASSERT_EQ(FirstDifference(model, frame), "") << where;
+    EXPECT_EQ(model.Row(), c.row) << where;
+    EXPECT_EQ(model.Column(), c.lastColumn) << where;
+    const size_t sent = writer.out.size();
+    WriterFrame(writer, frame, 0, 0, false);  // nothing changed: nothing sent, cursor kept
+    EXPECT_EQ(writer.out.size(), sent) << where;
+  }
+}
+
+}  // namespace
