@@ -184,8 +184,11 @@ Step MouseFromButtons(size_t length, int b, int x, int y, bool release, bool x10
   if (b & 32) return MouseStep(length, Report(MouseReportKind::Motion, 0, x, y));
   constexpr int kButtonOf[3] = {kMouseLeft, 2, kMouseRight};  // xterm: left, middle, right
   if (low == 3) {
-    if (!x10) return Nothing(length);
-    return MouseStep(length, Report(MouseReportKind::Release, -1, x, y));
+    // X10's release, which does not say which button. SGR names the button of a release, so
+    // there button bits 3 come only from rxvt-unicode, which reports motion with no button held
+    // as button -1 plus the motion bit (31); a release of that form lets all buttons go.
+    if (x10 || release) return MouseStep(length, Report(MouseReportKind::Release, -1, x, y));
+    return MouseStep(length, Report(MouseReportKind::Motion, 0, x, y));
   }
   return MouseStep(length, Report(release ? MouseReportKind::Release : MouseReportKind::Press,
                                   kButtonOf[low], x, y));

@@ -306,6 +306,81 @@ TEST(InputDecode, TerminfoStrings) {
   ExpectDecoded(DecodeWhole("\x1b\x1b[25~", d), {Ext(104)}, "alt with a terminfo key");
 }
 
+// Motion reports as xterm and rxvt-unicode send them, SGR (1006) and X10 forms. Button bits 3
+// mean no button held, 0-2 the button held; the motion bit is 32; modifiers add 4 (Shift), 8
+// (Meta), 16 (Ctrl). rxvt-unicode 9.25 to 9.31 give motion with no button held as the last
+// button pressed, or as button -1 before the first press: 31 without the motion bit showing.
+struct MotionCase {
+  const char* terminal;
+  const char* what;
+  std::string bytes;
+  Item want;
+};
+
+const std::vector<MotionCase> kMotionCases = {
+    {"xterm", "sgr no button", "\x1b[<35;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr left held", "\x1b[<32;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr middle held", "\x1b[<33;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr right held", "\x1b[<34;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr shift, no button", "\x1b[<39;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr meta, no button", "\x1b[<43;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr ctrl, no button", "\x1b[<51;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr ctrl, left held", "\x1b[<48;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 no button", "\x1b[MC,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 left held", "\x1b[M@,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 right held", "\x1b[MB,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press", "\x1b[<31;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press, shift", "\x1b[<35;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press, ctrl", "\x1b[<47;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr after the left button's release", "\x1b[<32;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr after the right button's release", "\x1b[<34;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr large cell", "\x1b[<31;250;99M",
+     Mouse(MouseReportKind::Motion, 0, 250, 99)},
+    // X10's 31 is also a release with Shift, Meta and Ctrl: it lets go of every button, and the
+    // pointer follows it all the same.
+    {"rxvt-unicode", "x10 before any press", "\x1b[M?,'",
+     Mouse(MouseReportKind::Release, -1, 12, 7)},
+    {"rxvt-unicode 9.22", "x10 no button", "\x1b[MC,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+};
+
+TEST(InputDecode, MotionReportsOfXtermAndRxvt) {
+  for (const MotionCase& c : kMotionCases) {
+    const std::string name = std::string(c.terminal) + ": " + c.what;
+    ExpectDecoded(DecodeWhole(c.bytes), {c.want}, name);
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      InputDecoder d;
+      Feed(d, c.bytes.substr(0, cut), 1000);
+      Feed(d, c.bytes.substr(cut), 1005);
+      ExpectDecoded(d.out, {c.want}, name + " cut at " + std::to_string(cut));
+    }
+  }
+}
+
+// rxvt-unicode's motion before the first press moves the driver's pointer, and a press then
+// comes from where the pointer is.
+TEST(InputDecode, RxvtMotionMovesThePointer) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  InputDecoder d;
+  Feed(d, "\x1b[<31;40;13M\x1b[<31;45;16M", 0);
+  DeliverDecodedInput(d);
+  EXPECT_EQ(MouseGetStatus().column, 45);
+  EXPECT_EQ(MouseGetStatus().row, 16);
+  Feed(d, "\x1b[<0;43;16M\x1b[<0;43;16m\x1b[<32;43;18M", 10);
+  DeliverDecodedInput(d);
+  MouseStatus status = MouseGetStatus();
+  EXPECT_FALSE(status.leftDown);
+  EXPECT_EQ(MouseTakePressCount(kMouseLeft), 1);
+  EXPECT_EQ(status.column, 43);
+  EXPECT_EQ(status.row, 18);
+  MouseDriverClearState();
+}
+
 TEST(InputDecode, DeliversToQueueAndMouseDriver) {
   KeyQueueClear();
   MouseDriverClearState();
