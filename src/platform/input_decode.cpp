@@ -504,15 +504,31 @@ int DecoderMsUntilTimeout(const InputDecoder& decoder, int64_t nowMs) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
+void DecoderRestartWait(InputDecoder& decoder, int64_t nowMs) {
+  if (!decoder.pending.empty()) decoder.lastByteMs = nowMs;
+}
+
 bool DeliverDecodedInput(InputDecoder& decoder) {
-  if (decoder.out.empty()) return false;
+  bool any = false;
+  size_t kept = 0;  // keys left for the next call are moved to the front
   for (const DecodedInput& item : decoder.out) {
     if (item.isMouse) {
       MouseDriverFeed(item.mouse);
-    } else {
+      any = true;
+    } else if (kept == 0 && KeyQueueRoom() > 0) {
       KeyQueuePush(item.key);
+      any = true;
+    } else {
+      decoder.out[kept++] = item;
     }
   }
+  decoder.out.resize(kept);
+  return any;
+}
+
+void DecoderDiscardKeys(InputDecoder& decoder) {
+  for (const DecodedInput& item : decoder.out) {
+    if (item.isMouse) MouseDriverFeed(item.mouse);
+  }
   decoder.out.clear();
-  return true;
 }

@@ -70,6 +70,7 @@ bool KeyWaiting() {
 void FlushKeyboard() {
   PollInput(0);
   KeyQueueClear();
+  DiscardArrivedKeys();  // what the platform held back for want of room, and what is on its way
 }
 
 uint8_t ReadKeyCode() {

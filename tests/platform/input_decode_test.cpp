@@ -381,6 +381,63 @@ TEST(InputDecode, RxvtMotionMovesThePointer) {
   MouseDriverClearState();
 }
 
+// More keys than the key queue holds, with mouse reports among them, arrive in one read: the
+// queue fills, the rest waits in the decoder and follows, in order, as the program takes keys.
+TEST(InputDecode, AFullKeyQueueHoldsTheRestInOrder) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  std::string bytes;
+  std::vector<DecodedInput> keys;
+  for (int i = 0; i < 5 * kKeyQueueSize; ++i) {
+    if (i % 7 == 3) {
+      bytes += "\x1b[21~";  // F10
+      keys.push_back(AsDecoded(Ext(68)));
+    } else {
+      const char ch = static_cast<char>('a' + i % 26);
+      bytes += ch;
+      keys.push_back(DecodeWhole(std::string(1, ch))[0]);
+    }
+    if (i % 50 == 10) bytes += "\x1b[<35;" + std::to_string(10 + i / 50) + ";13M";
+  }
+  InputDecoder d;
+  Feed(d, bytes, 0);
+  std::vector<DecodedInput> got;
+  for (int round = 0; round < 100 && got.size() < keys.size(); ++round) {
+    DeliverDecodedInput(d);
+    // The program takes a few keys between looks.
+    for (int taken = 0; taken < 1 + round % 40 && !KeyQueueEmpty(); ++taken)
+      got.push_back(DecodedInput{false, KeyQueuePop(), {}});
+  }
+  EXPECT_EQ(got, keys);
+  EXPECT_TRUE(d.out.empty());
+  EXPECT_EQ(MouseGetStatus().column, 46);  // seven reports a column apart: six right of centre
+  KeyQueueClear();
+  MouseDriverClearState();
+}
+
+// A sequence cut by the stop of reading (the queue was full) decodes when reading resumes, however
+// long the program took: the wait for its rest starts again.
+TEST(InputDecode, ASequenceHeldAcrossAFullQueueStillDecodes) {
+  InputDecoder d;
+  Feed(d, "\x1b[2", 1000);
+  DecoderRestartWait(d, 9000);
+  EXPECT_EQ(DecoderMsUntilTimeout(d, 9000), kEscapeTimeoutMs);
+  Feed(d, "1~", 9005);
+  ExpectDecoded(d.out, {Ext(68)}, "F10 across the hold");
+}
+
+TEST(InputDecode, DiscardingKeysKeepsTheMouseReports) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  InputDecoder d;
+  Feed(d, "ab\x1b[<2;5;5Mc", 0);
+  DecoderDiscardKeys(d);
+  EXPECT_TRUE(d.out.empty());
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_TRUE(MouseGetStatus().rightDown);
+  MouseDriverClearState();
+}
+
 TEST(InputDecode, DeliversToQueueAndMouseDriver) {
   KeyQueueClear();
   MouseDriverClearState();
