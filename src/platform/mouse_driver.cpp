@@ -69,10 +69,13 @@ void MouseDriverFeed(const MouseReport& report) {
     case MouseReportKind::Release:
       TrackTerminalPointer(report.column, report.row);
       // Some protocols do not say which button was released: then all are up.
-      for (int button : {kMouseLeft, kMouseRight}) {
-        if (report.button != button && report.button >= 0) continue;
-        (button == kMouseLeft ? driver.leftDown : driver.rightDown) = false;
-        driver.heldReported[button] = false;
+      if (report.button == kMouseLeft || report.button < 0) {
+        driver.leftDown = false;
+        driver.heldReported[kMouseLeft] = false;
+      }
+      if (report.button == kMouseRight || report.button < 0) {
+        driver.rightDown = false;
+        driver.heldReported[kMouseRight] = false;
       }
       return;
   }
