@@ -20,10 +20,16 @@ void CheckPointer() {
   if (status.column < 1 || status.column > 80 || status.row < 1 || status.row > 25) std::abort();
 }
 
+// Delivers everything decoded, emptying the key queue as the program would whenever it fills.
 void Drain(InputDecoder& decoder) {
-  DeliverDecodedInput(decoder);
-  if (!decoder.out.empty()) std::abort();
-  while (!KeyQueueEmpty()) KeyQueuePop();
+  for (;;) {
+    const size_t before = decoder.out.size();
+    DeliverDecodedInput(decoder);
+    if (decoder.out.size() > before) std::abort();
+    while (!KeyQueueEmpty()) KeyQueuePop();
+    if (decoder.out.empty()) break;
+    if (decoder.out.size() == before) std::abort();  // a full queue that was emptied takes keys
+  }
   CheckPointer();
 }
 

@@ -184,8 +184,11 @@ Step MouseFromButtons(size_t length, int b, int x, int y, bool release, bool x10
   if (b & 32) return MouseStep(length, Report(MouseReportKind::Motion, 0, x, y));
   constexpr int kButtonOf[3] = {kMouseLeft, 2, kMouseRight};  // xterm: left, middle, right
   if (low == 3) {
-    if (!x10) return Nothing(length);
-    return MouseStep(length, Report(MouseReportKind::Release, -1, x, y));
+    // X10's release, which does not say which button. SGR names the button of a release, so
+    // there button bits 3 come only from rxvt-unicode, which reports motion with no button held
+    // as button -1 plus the motion bit (31); a release of that form lets all buttons go.
+    if (x10 || release) return MouseStep(length, Report(MouseReportKind::Release, -1, x, y));
+    return MouseStep(length, Report(MouseReportKind::Motion, 0, x, y));
   }
   return MouseStep(length, Report(release ? MouseReportKind::Release : MouseReportKind::Press,
                                   kButtonOf[low], x, y));
@@ -501,15 +504,31 @@ int DecoderMsUntilTimeout(const InputDecoder& decoder, int64_t nowMs) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
+void DecoderRestartWait(InputDecoder& decoder, int64_t nowMs) {
+  if (!decoder.pending.empty()) decoder.lastByteMs = nowMs;
+}
+
 bool DeliverDecodedInput(InputDecoder& decoder) {
-  if (decoder.out.empty()) return false;
+  bool any = false;
+  size_t kept = 0;  // keys left for the next call are moved to the front
   for (const DecodedInput& item : decoder.out) {
     if (item.isMouse) {
       MouseDriverFeed(item.mouse);
-    } else {
+      any = true;
+    } else if (kept == 0 && KeyQueueRoom() > 0) {
       KeyQueuePush(item.key);
+      any = true;
+    } else {
+      decoder.out[kept++] = item;
     }
   }
+  decoder.out.resize(kept);
+  return any;
+}
+
+void DecoderDiscardKeys(InputDecoder& decoder) {
+  for (const DecodedInput& item : decoder.out) {
+    if (item.isMouse) MouseDriverFeed(item.mouse);
+  }
   decoder.out.clear();
-  return true;
 }

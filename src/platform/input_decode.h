@@ -35,7 +35,7 @@ struct InputDecoder {
   uint8_t backspaceByte = 0x7F;  // what the terminal's Backspace key sends (the other of 8/127
                                  // is Ctrl+Backspace)
   std::vector<DecoderKeyString> extraKeys;  // from terminfo; checked before the built-in forms
-  std::vector<DecodedInput> out;            // decoded, not yet delivered
+  std::vector<DecodedInput> out;            // decoded, not yet delivered (oldest first)
 };
 
 // Back to the start state, keeping the configuration (utf8, backspaceByte, extraKeys).
@@ -56,6 +56,15 @@ void DecoderTimePassed(InputDecoder& decoder, int64_t nowMs);
 // -1 when nothing is pending.
 int DecoderMsUntilTimeout(const InputDecoder& decoder, int64_t nowMs);
 
-// Hands the decoded input to the key queue and the mouse driver, oldest first, and empties
-// decoder.out. Returns true when there was anything.
+// Starts the wait for the rest of a pending sequence afresh. The terminal layer calls it when it
+// reads again after holding input back for a full key queue: the bytes did not stop coming, the
+// program did not look.
+void DecoderRestartWait(InputDecoder& decoder, int64_t nowMs);
+
+// Hands the decoded input to the key queue and the mouse driver, oldest first. Keys that do not
+// fit in the queue stay in decoder.out, in order, for the next call; mouse reports always go.
+// Returns true when anything was handed over.
 bool DeliverDecodedInput(InputDecoder& decoder);
+
+// Drops the decoded keys not yet delivered; their mouse reports go to the driver.
+void DecoderDiscardKeys(InputDecoder& decoder);

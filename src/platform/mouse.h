@@ -41,5 +41,10 @@ void MouseResetDriver();                    // driver function 0: clears the pre
 // held, until it is pressed again.
 void MouseForgetHeld(int button);
 
+// Whether the button has given its code since it went down: while it stays held, its codes are
+// repeats. A press or a release of the button clears the mark.
+bool MouseHeldReported(int button);
+void MouseMarkHeldReported(int button);
+
 // Back to the state at start: buttons up, pointer at the centre, no report seen, counters 0.
 void MouseDriverClearState();

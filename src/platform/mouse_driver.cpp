@@ -19,6 +19,7 @@ struct MouseDriverState {
   int lastColumn = 0;
   int lastRow = 0;
   int pressCount[2] = {0, 0};
+  bool heldReported[2] = {false, false};
 };
 MouseDriverState driver;
 
@@ -58,16 +59,24 @@ void MouseDriverFeed(const MouseReport& report) {
       if (report.button == kMouseLeft) {
         driver.leftDown = true;
         ++driver.pressCount[kMouseLeft];
+        driver.heldReported[kMouseLeft] = false;
       } else if (report.button == kMouseRight) {
         driver.rightDown = true;
         ++driver.pressCount[kMouseRight];
+        driver.heldReported[kMouseRight] = false;
       }
       return;
     case MouseReportKind::Release:
       TrackTerminalPointer(report.column, report.row);
       // Some protocols do not say which button was released: then all are up.
-      if (report.button == kMouseLeft || report.button < 0) driver.leftDown = false;
-      if (report.button == kMouseRight || report.button < 0) driver.rightDown = false;
+      if (report.button == kMouseLeft || report.button < 0) {
+        driver.leftDown = false;
+        driver.heldReported[kMouseLeft] = false;
+      }
+      if (report.button == kMouseRight || report.button < 0) {
+        driver.rightDown = false;
+        driver.heldReported[kMouseRight] = false;
+      }
       return;
   }
 }
@@ -84,6 +93,14 @@ void MouseSetPointer(int column, int row) {
 void MouseForgetHeld(int button) {
   if (button == kMouseLeft) driver.leftDown = false;
   if (button == kMouseRight) driver.rightDown = false;
+}
+
+bool MouseHeldReported(int button) {
+  return (button == kMouseLeft || button == kMouseRight) && driver.heldReported[button];
+}
+
+void MouseMarkHeldReported(int button) {
+  if (button == kMouseLeft || button == kMouseRight) driver.heldReported[button] = true;
 }
 
 int MouseTakePressCount(int button) {

@@ -6,7 +6,7 @@
 // input decoder); the program chooses one platform when it is linked:
 //   session.h    PlatformStart, PlatformEnd
 //   video.h      VideoIsMonochrome, PresentScreen
-//   keyboard.h   PollInput
+//   keyboard.h   PollInput, DiscardArrivedKeys
 //   clock.h      ClockWaitMs, ClockTimeOfDay, ClockMicroseconds
 //   tone.h       ToneSound
 //   printer.h    PrinterOpen, PrinterStatusByte, PrinterWrite, PrinterEndJob,

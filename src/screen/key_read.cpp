@@ -20,13 +20,16 @@ uint8_t MapExtendedScan(uint8_t s) {
 }
 
 // One look at the mouse: a button held alone gives its code, movement of the pointer away
-// from the parked cell replaces it. 0 when nothing happened.
+// from the parked cell replaces it. 0 when nothing happened. A button that has already given its
+// code and is still held gives it again, but only when no key is waiting: terminals lose release
+// reports, and a button that seems held for ever must not keep the keyboard from being read.
 uint8_t PollMouse() {
   MouseStatus status = MouseGetStatus();
   // A terminal may report a quick click's press and release together, so a press counted since
   // the last look counts as the button being down.
-  bool left = MouseTakePressCount(kMouseLeft) > 0 || status.leftDown;
-  bool right = MouseTakePressCount(kMouseRight) > 0 || status.rightDown;
+  int presses[2] = {MouseTakePressCount(kMouseLeft), MouseTakePressCount(kMouseRight)};
+  bool left = presses[kMouseLeft] > 0 || status.leftDown;
+  bool right = presses[kMouseRight] > 0 || status.rightDown;
   uint8_t code = 0;
   int button = -1;
   if (left && !right) {
@@ -36,10 +39,15 @@ uint8_t PollMouse() {
     code = MouseRightButton;
     button = kMouseRight;
   }
+  if (button >= 0 && presses[button] == 0 && MouseHeldReported(button) && !KeyQueueEmpty()) {
+    code = 0;  // the key goes first; the button repeats at a later call
+    button = -1;
+  }
   if (button >= 0) {
     // One click gives one code: presses counted while the button settles are dropped.
     WaitMs(kClickSettleMs);
     MouseTakePressCount(button);
+    MouseMarkHeldReported(button);
   }
   if (status.row >= kParkRow + 2) {
     code = MouseDown;
@@ -62,6 +70,7 @@ bool KeyWaiting() {
 void FlushKeyboard() {
   PollInput(0);
   KeyQueueClear();
+  DiscardArrivedKeys();  // what the platform held back for want of room, and what is on its way
 }
 
 uint8_t ReadKeyCode() {

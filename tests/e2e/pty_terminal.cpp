@@ -110,10 +110,17 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vt_);
 }
 
+// While the program's input is full, its output is taken in (it may be waiting to write before
+// it reads again); a program that takes nothing for 10 s gets the rest no more.
 void PtyTerminal::Send(std::string_view bytes) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && std::chrono::steady_clock::now() < end) {
+      Pump(20);
+      continue;
+    }
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }

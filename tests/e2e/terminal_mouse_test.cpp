@@ -62,6 +62,21 @@ TEST(TerminalMouse, X10Reports) {
                  });
 }
 
+// rxvt-unicode (9.25 to 9.31) reports motion before the first press as button -1 (31), and
+// motion after a release with the button last released, as if it were still held.
+TEST(TerminalMouse, RxvtUnicodeMotion) {
+  PtyTerminal term(KeyEcho());
+  ASSERT_TRUE(term.WaitForText(1, "keyecho"));
+  RunSteps(term, {
+                     // The first report only tells where the terminal pointer is.
+                     {"motion before any press, three rows down", "\x1b[<31;10;5M\x1b[<31;10;8M",
+                      "M 1 L=0 R=0 x=40 y=16"},
+                     {"left press", "\x1b[<0;10;8M", "M 2 L=1 R=0 x=40 y=16 lp=1 rp=0"},
+                     {"left release", "\x1b[<0;10;8m", "M 3 L=0 R=0 x=40 y=16"},
+                     {"four columns right", "\x1b[<32;14;8M", "M 4 L=0 R=0 x=44 y=16"},
+                 });
+}
+
 // With GLYPHO_MOUSE=off the terminal is not asked for mouse reports.
 TEST(TerminalMouse, TurnedOff) {
   PtyTerminal term(KeyEcho({{"GLYPHO_MOUSE", "off"}}));

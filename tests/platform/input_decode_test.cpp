@@ -306,6 +306,138 @@ TEST(InputDecode, TerminfoStrings) {
   ExpectDecoded(DecodeWhole("\x1b\x1b[25~", d), {Ext(104)}, "alt with a terminfo key");
 }
 
+// Motion reports as xterm and rxvt-unicode send them, SGR (1006) and X10 forms. Button bits 3
+// mean no button held, 0-2 the button held; the motion bit is 32; modifiers add 4 (Shift), 8
+// (Meta), 16 (Ctrl). rxvt-unicode 9.25 to 9.31 give motion with no button held as the last
+// button pressed, or as button -1 before the first press: 31 without the motion bit showing.
+struct MotionCase {
+  const char* terminal;
+  const char* what;
+  std::string bytes;
+  Item want;
+};
+
+const std::vector<MotionCase> kMotionCases = {
+    {"xterm", "sgr no button", "\x1b[<35;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr left held", "\x1b[<32;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr middle held", "\x1b[<33;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr right held", "\x1b[<34;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr shift, no button", "\x1b[<39;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr meta, no button", "\x1b[<43;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr ctrl, no button", "\x1b[<51;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "sgr ctrl, left held", "\x1b[<48;12;7M", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 no button", "\x1b[MC,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 left held", "\x1b[M@,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"xterm", "x10 right held", "\x1b[MB,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press", "\x1b[<31;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press, shift", "\x1b[<35;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr before any press, ctrl", "\x1b[<47;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr after the left button's release", "\x1b[<32;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr after the right button's release", "\x1b[<34;12;7M",
+     Mouse(MouseReportKind::Motion, 0, 12, 7)},
+    {"rxvt-unicode", "sgr large cell", "\x1b[<31;250;99M",
+     Mouse(MouseReportKind::Motion, 0, 250, 99)},
+    // X10's 31 is also a release with Shift, Meta and Ctrl: it lets go of every button, and the
+    // pointer follows it all the same.
+    {"rxvt-unicode", "x10 before any press", "\x1b[M?,'",
+     Mouse(MouseReportKind::Release, -1, 12, 7)},
+    {"rxvt-unicode 9.22", "x10 no button", "\x1b[MC,'", Mouse(MouseReportKind::Motion, 0, 12, 7)},
+};
+
+TEST(InputDecode, MotionReportsOfXtermAndRxvt) {
+  for (const MotionCase& c : kMotionCases) {
+    const std::string name = std::string(c.terminal) + ": " + c.what;
+    ExpectDecoded(DecodeWhole(c.bytes), {c.want}, name);
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      InputDecoder d;
+      Feed(d, c.bytes.substr(0, cut), 1000);
+      Feed(d, c.bytes.substr(cut), 1005);
+      ExpectDecoded(d.out, {c.want}, name + " cut at " + std::to_string(cut));
+    }
+  }
+}
+
+// rxvt-unicode's motion before the first press moves the driver's pointer, and a press then
+// comes from where the pointer is.
+TEST(InputDecode, RxvtMotionMovesThePointer) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  InputDecoder d;
+  Feed(d, "\x1b[<31;40;13M\x1b[<31;45;16M", 0);
+  DeliverDecodedInput(d);
+  EXPECT_EQ(MouseGetStatus().column, 45);
+  EXPECT_EQ(MouseGetStatus().row, 16);
+  Feed(d, "\x1b[<0;43;16M\x1b[<0;43;16m\x1b[<32;43;18M", 10);
+  DeliverDecodedInput(d);
+  MouseStatus status = MouseGetStatus();
+  EXPECT_FALSE(status.leftDown);
+  EXPECT_EQ(MouseTakePressCount(kMouseLeft), 1);
+  EXPECT_EQ(status.column, 43);
+  EXPECT_EQ(status.row, 18);
+  MouseDriverClearState();
+}
+
+// More keys than the key queue holds, with mouse reports among them, arrive in one read: the
+// queue fills, the rest waits in the decoder and follows, in order, as the program takes keys.
+TEST(InputDecode, AFullKeyQueueHoldsTheRestInOrder) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  std::string bytes;
+  std::vector<DecodedInput> keys;
+  for (int i = 0; i < 5 * kKeyQueueSize; ++i) {
+    if (i % 7 == 3) {
+      bytes += "\x1b[21~";  // F10
+      keys.push_back(AsDecoded(Ext(68)));
+    } else {
+      const char ch = static_cast<char>('a' + i % 26);
+      bytes += ch;
+      keys.push_back(DecodeWhole(std::string(1, ch))[0]);
+    }
+    if (i % 50 == 10) bytes += "\x1b[<35;" + std::to_string(10 + i / 50) + ";13M";
+  }
+  InputDecoder d;
+  Feed(d, bytes, 0);
+  std::vector<DecodedInput> got;
+  for (int round = 0; round < 100 && got.size() < keys.size(); ++round) {
+    DeliverDecodedInput(d);
+    // The program takes a few keys between looks.
+    for (int taken = 0; taken < 1 + round % 40 && !KeyQueueEmpty(); ++taken)
+      got.push_back(DecodedInput{false, KeyQueuePop(), {}});
+  }
+  EXPECT_EQ(got, keys);
+  EXPECT_TRUE(d.out.empty());
+  EXPECT_EQ(MouseGetStatus().column, 46);  // seven reports a column apart: six right of centre
+  KeyQueueClear();
+  MouseDriverClearState();
+}
+
+// A sequence cut by the stop of reading (the queue was full) decodes when reading resumes, however
+// long the program took: the wait for its rest starts again.
+TEST(InputDecode, ASequenceHeldAcrossAFullQueueStillDecodes) {
+  InputDecoder d;
+  Feed(d, "\x1b[2", 1000);
+  DecoderRestartWait(d, 9000);
+  EXPECT_EQ(DecoderMsUntilTimeout(d, 9000), kEscapeTimeoutMs);
+  Feed(d, "1~", 9005);
+  ExpectDecoded(d.out, {Ext(68)}, "F10 across the hold");
+}
+
+TEST(InputDecode, DiscardingKeysKeepsTheMouseReports) {
+  KeyQueueClear();
+  MouseDriverClearState();
+  InputDecoder d;
+  Feed(d, "ab\x1b[<2;5;5Mc", 0);
+  DecoderDiscardKeys(d);
+  EXPECT_TRUE(d.out.empty());
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_TRUE(MouseGetStatus().rightDown);
+  MouseDriverClearState();
+}
+
 TEST(InputDecode, DeliversToQueueAndMouseDriver) {
   KeyQueueClear();
   MouseDriverClearState();

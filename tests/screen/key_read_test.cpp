@@ -140,6 +140,59 @@ TEST_F(MouseReadTest, AHeldButtonRepeatsAtEachCall) {
   EXPECT_EQ(ReadKeyCode(), 'k');
 }
 
+// A press whose release does not come (lost by the terminal, or the button held while typing):
+// the button's code repeats at every call, but a key typed meanwhile comes before the next
+// repeat. Keys at -1 ms are typed ahead before the press; the press is there when the reading
+// starts.
+struct HeldCase {
+  const char* name;
+  int button;
+  std::vector<std::pair<int64_t, uint8_t>> keys;  // (ms, character)
+  int64_t releaseAtMs;                            // -1: never
+  std::vector<uint8_t> codes;
+};
+
+TEST_F(MouseReadTest, AHeldButtonLetsKeysThrough) {
+  const std::vector<HeldCase> cases = {
+      {"a key typed during every repeat",
+       kMouseLeft,
+       {{100, 'a'}, {300, 'b'}, {500, 'c'}},
+       -1,
+       {MouseLeftButton, 'a', MouseLeftButton, 'b', MouseLeftButton, 'c', MouseLeftButton}},
+      {"two keys typed during one repeat",
+       kMouseLeft,
+       {{250, 'a'}, {260, 'b'}},
+       -1,
+       {MouseLeftButton, MouseLeftButton, 'a', 'b', MouseLeftButton}},
+      {"a key typed before the press waits for the press's own code",
+       kMouseRight,
+       {{-1, 'k'}},
+       -1,
+       {MouseRightButton, 'k', MouseRightButton, MouseRightButton}},
+      {"the release comes late",
+       kMouseLeft,
+       {{250, 'a'}, {600, 'b'}},
+       500,
+       {MouseLeftButton, MouseLeftButton, 'a', MouseLeftButton, 'b'}},
+  };
+  for (const HeldCase& c : cases) {
+    StartHeadlessScreen(true);
+    for (const auto& [at, ch] : c.keys) {
+      if (at < 0) {
+        HeadlessTypeAhead(PcKey{ch, 0});
+      } else {
+        HeadlessScriptKeyAt(at, PcKey{ch, 0});
+      }
+    }
+    MouseDriverFeed(MouseReport{MouseReportKind::Press, c.button, 40, 13});
+    if (c.releaseAtMs >= 0)
+      HeadlessScriptMouseAt(c.releaseAtMs, MouseReport{MouseReportKind::Release, c.button, 40, 13});
+    std::vector<uint8_t> got;
+    for (size_t i = 0; i < c.codes.size(); ++i) got.push_back(ReadKeyCode());
+    EXPECT_EQ(got, c.codes) << c.name;
+  }
+}
+
 TEST_F(MouseReadTest, BothButtonsGiveNoCode) {
   HeadlessScriptMouseBatch({MouseReport{MouseReportKind::Press, kMouseLeft, 40, 13},
                             MouseReport{MouseReportKind::Press, kMouseRight, 40, 13}});

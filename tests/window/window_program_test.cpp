@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "test_support/file_contents.h"
@@ -217,6 +218,62 @@ TEST_F(WindowProgramTest, TheCursorBlinksInItsOwnCellAtLittleCost) {
   EXPECT_LE(cpuMs, 30.0);
   // 8.75 blinks a second, each a wait ended and a drawing acknowledged by the X server.
   EXPECT_LE(wakeupsPerSecond, 30.0);
+}
+
+// Whether the process is stopped (state T in /proc).
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+// Keys typed while the program cannot look (stopped) are far more than the key queue holds; all
+// of them reach the quotation rows, in order. Lines of 50, 50, 45, 45, ... 10 letters, each
+// followed by Enter, go to the two rows in turn, so every row ends up with five letters of the
+// end of each line written on it: a key lost anywhere shows.
+TEST_F(WindowProgramTest, KeysTypedWhileTheProgramIsBusyAllArrive) {
+  auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho");
+  ASSERT_TRUE(program->WaitForText("F4 Quit", 10000)) << program->ScreenText();
+  program->Xdotool("key F1");
+  ASSERT_TRUE(program->WaitForText("Enter filename :", 5000)) << program->ScreenText();
+  program->Xdotool("type win");
+  program->Xdotool("key Return");
+  ASSERT_TRUE(program->WaitForText("Author's Name :", 5000)) << program->ScreenText();
+  program->Xdotool("type Tester");
+  program->Xdotool("key F10");
+  ASSERT_TRUE(program->WaitForText("Add", 5000)) << program->ScreenText();
+  program->Xdotool("type a");
+  ASSERT_TRUE(program->WaitForText("Quotation :", 5000)) << program->ScreenText();
+
+  kill(program->pid(), SIGSTOP);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Stopped(program->pid()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(Stopped(program->pid()));
+  std::string rows[2] = {std::string(50, ' '), std::string(50, ' ')};
+  int letter = 0;
+  for (int line = 0; line < 18; ++line) {
+    std::string text;
+    for (int i = 0; i < 50 - 5 * (line / 2); ++i) {
+      text += static_cast<char>('a' + letter);
+      letter = (letter + 1 + i % 2) % 26;
+    }
+    rows[line % 2].replace(0, text.size(), text);
+    program->Xdotool("type --delay 0 " + text);
+    program->Xdotool("key Return");
+  }
+  kill(program->pid(), SIGCONT);
+
+  bool arrived = false;
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!arrived && std::chrono::steady_clock::now() < deadline) {
+    program->Screenshot();
+    arrived = program->RowText(10).substr(18, 50) == rows[0] &&
+              program->RowText(12).substr(18, 50) == rows[1];
+  }
+  EXPECT_TRUE(arrived) << program->ScreenText() << "want\n" << rows[0] << "\n" << rows[1];
 }
 
 TEST(WindowStartTest, AMissingFontIsAClearMessageNamingThePackage) {

@@ -159,6 +159,10 @@ void PollInput(int timeoutMs) {
   script.nowMs = endMs;
 }
 
+// The script hands keys over only when the program waits, so nothing has arrived beside the
+// key queue.
+void DiscardArrivedKeys() {}
+
 void ClockWaitMs(int ms) {
   PresentScreen();
   int64_t endMs = script.nowMs + std::max(ms, 0);

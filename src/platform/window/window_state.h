@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window/psf_font.h"
 #include "platform/window/vga_renderer.h"
@@ -22,10 +23,10 @@ struct WindowSession {
   ScreenFont font{};
   ScreenPainter painter;
   WindowInput input;
+  std::vector<PcKey> heldKeys;  // translated, waiting for room in the key queue (oldest first)
 };
 
 extern WindowSession windowSession;
-
 
 // Alt+Enter: full screen, or back to the window.
 void ToggleFullScreen();
