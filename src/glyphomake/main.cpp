@@ -16,6 +16,7 @@
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
+#include "platform/shown_name.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
 #include "screen/file_name.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
+// Names in the message are shown with their control characters escaped.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "glyphomake: %s\n", message.c_str());
+  std::fprintf(stderr, "glyphomake: %s\n", ShownName(message).c_str());
 }
 
 // Opens the input for reading as a stream; -1 after saying why it cannot be read, with the exit
@@ -130,17 +132,19 @@ void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool
 
 void ReportRefusal(const std::string& label, const QuotationBlock& block, const BlockVerdict& v,
                    bool fortune) {
-  std::string text = "glyphomake: " + label + ":" + std::to_string(block.firstLine) + ": " +
+  const std::string shown = ShownName(label);
+  std::string text = "glyphomake: " + shown + ":" + std::to_string(block.firstLine) + ": " +
                      (fortune ? "entry skipped" : "quotation refused, skipped") + " (" +
                      Plural(v.reasons.size(), "reason") + "):\n";
-  for (const std::string& reason : v.reasons) text += "  " + label + ":" + reason + "\n";
+  for (const std::string& reason : v.reasons) text += "  " + shown + ":" + reason + "\n";
   for (const std::string& hint : v.hints) text += "  hint: " + hint + "\n";
   std::fputs(text.c_str(), stderr);
 }
 
 void ReportFoldings(const std::string& label, const BlockVerdict& v) {
   for (const std::string& f : v.foldings) {
-    std::fprintf(stderr, "glyphomake: %s:%s (warning: --fold)\n", label.c_str(), f.c_str());
+    std::fprintf(stderr, "glyphomake: %s:%s (warning: --fold)\n", ShownName(label).c_str(),
+                 f.c_str());
   }
 }
 

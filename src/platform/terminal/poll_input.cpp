@@ -1,8 +1,9 @@
 // Waiting for terminal input: poll() on the terminal and on the resize wake-up pipe, so that an
 // idle program sleeps in the kernel. Bytes read go through the decoder into the key queue and
 // the mouse driver. While the terminal is smaller than 80 x 25 the program is held here, with
-// the enlarge notice showing, until it is large enough again. Job control's stop (SIGTSTP) is
-// carried out here too, where the screen library may be called.
+// the enlarge notice showing, until it is large enough again or Esc ends the program. Job
+// control's stop (SIGTSTP) and a request to end (SIGTERM, SIGHUP, SIGINT) are carried out here
+// too, on the main thread.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include "platform/video.h"
 
 namespace {
+
+constexpr uint8_t kEscapeKey = 27;
 
 // The shorter of two waits, where -1 means no limit.
 int ShorterWait(int a, int b) {
@@ -61,18 +64,22 @@ void PollInput(int timeoutMs) {
       TakeResizeFlag();  // the continue's own wake-up: everything is redrawn here
       resized = true;
     }
+    if (int sig = EndRequestedBy(); sig != 0) EndTerminalRun(sig);
     if (resized) FollowTerminalSize();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadTerminal()) {
       // The terminal has gone away (hangup without the signal): end as a hangup does, and
       // when hangups are ignored, end all the same rather than wait on a dead terminal.
-      raise(SIGHUP);
-      terminal.started = false;
-      _exit(128 + SIGHUP);
+      EndTerminalRun(SIGHUP);
     }
     DecoderTimePassed(terminal.decoder, ClockMs());
 
     if (TerminalTooSmall()) {
-      terminal.decoder.out.clear();  // typed blind: the user cannot see what it would do
+      // Typed blind, the user cannot see what a key would do: all are dropped but Esc, which
+      // the notice names as the way out.
+      for (const DecodedInput& in : terminal.decoder.out) {
+        if (!in.isMouse && in.key.ch == kEscapeKey) EndTerminalRun(0);
+      }
+      terminal.decoder.out.clear();
       continue;
     }
     bool arrived = DeliverDecodedInput(terminal.decoder);

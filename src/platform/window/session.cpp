@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/end_of_run.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/system/system_clock.h"
@@ -135,16 +136,16 @@ void ToggleFullScreen() {
 }
 
 void EndAsHangup() {
-  PlatformEnd();
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    PlatformEnd();
+    RunEndOfRunWork();  // the end of a run cut short (end_of_run.h): the editor finishes its files
+  }
   // Die of the hangup signal itself, so that whoever started the program sees what it sees
   // when a terminal program's terminal goes away.
   signal(SIGHUP, SIG_DFL);
-  sigset_t hangup;
-  sigemptyset(&hangup);
-  sigaddset(&hangup, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);
+  EndProcessAs(SIGHUP);
 }
 
 bool PlatformInputStarted() {
