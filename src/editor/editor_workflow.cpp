@@ -181,8 +181,13 @@ void RunEditor() {
   DrawFootLines();
   const std::string name = EnterSourceName();
   if (name.empty()) return;
-  if (!OpenSourceFile(name)) {
-    ShowSourceInUse();
+  bool busy = false;
+  if (!OpenSourceFile(name, &busy)) {
+    if (busy) {
+      ShowFileInUse("It was not opened.");
+    } else {
+      ShowSourceInUse();
+    }
     return;
   }
 

@@ -16,6 +16,7 @@
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
+#include "platform/record_file.h"
 #include "platform/shown_name.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
@@ -310,6 +311,15 @@ int main(int argc, char** argv) {
     }
     if (!options.force) {
       Complain(folder + existing + " exists already; use --force to replace it");
+      return kExitCantWrite;
+    }
+  }
+
+  // A target that an editor holds, or that another program keeps locked past the bounded wait,
+  // is named, and neither file is written.
+  for (const std::string& name : {sourceName, puzzleName}) {
+    if (!FileFreeForReplacing(name)) {
+      Complain(folder + FindExistingName(name) + " is in use by another program; nothing written");
       return kExitCantWrite;
     }
   }
