@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "e2e/pty_terminal.h"
 #include "e2e/xterm_keys.h"
-
-constexpr size_t kSourceRecordBytes = 1312;
-constexpr size_t kPuzzleRecordSizeBytes = 1053;
-constexpr size_t kPlayingFieldsOffset = 258;  // where a source record's puzzle record starts
+#include "test_support/file_contents.h"
 
 // From the main menu of glypho: the editor on source file `base`, author "Tester", at the bar.
 inline void OpenEditor(PtyTerminal& term, const std::string& base) {
@@ -41,24 +35,18 @@ inline void AddGlyphogram(PtyTerminal& term, const std::string& quotation, int c
   term.Settle();
 }
 
-inline std::vector<unsigned char> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>());
-}
-
 // The puzzle file `base`.glp is what a rebuild from `base`.gsr writes: one record per source
 // record, each the source record's playing fields (the header's author name aside).
 inline bool PairInStep(const std::string& base, size_t glyphograms) {
-  const auto source = FileBytes(base + ".gsr");
-  const auto puzzle = FileBytes(base + ".glp");
+  const auto source = ReadBytes(base + ".gsr");
+  const auto puzzle = ReadBytes(base + ".glp");
   if (source.size() != (glyphograms + 1) * kSourceRecordBytes) return false;
-  if (puzzle.size() != (glyphograms + 1) * kPuzzleRecordSizeBytes) return false;
+  if (puzzle.size() != (glyphograms + 1) * kPuzzleRecordBytes) return false;
   for (size_t k = 1; k <= glyphograms; ++k) {
     const auto from =
-        source.begin() + static_cast<long>(k * kSourceRecordBytes + kPlayingFieldsOffset);
-    const auto at = puzzle.begin() + static_cast<long>(k * kPuzzleRecordSizeBytes);
-    if (!std::equal(from, from + kPuzzleRecordSizeBytes, at)) return false;
+        source.begin() + static_cast<long>(k * kSourceRecordBytes + kPuzzleFieldsInSource);
+    const auto at = puzzle.begin() + static_cast<long>(k * kPuzzleRecordBytes);
+    if (!std::equal(from, from + kPuzzleRecordBytes, at)) return false;
   }
   return true;
 }

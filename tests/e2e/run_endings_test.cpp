@@ -58,7 +58,7 @@ TEST_F(RunEndings, ASecondSignalEndsTheEndWorkAtOnce) {
     ASSERT_TRUE(term.WaitForExit());
   }
   ASSERT_TRUE(PairInStep("end", 1));
-  const auto before = FileBytes("end.glp");
+  const auto before = ReadBytes("end.glp");
 
   PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
   OpenEditor(term, "end");
@@ -73,7 +73,7 @@ TEST_F(RunEndings, ASecondSignalEndsTheEndWorkAtOnce) {
   ASSERT_TRUE(WIFSIGNALED(term.Status())) << term.Status();
   EXPECT_EQ(WTERMSIG(term.Status()), SIGTERM);
   ExpectTerminalGivenBack(term, "second signal");
-  EXPECT_EQ(FileBytes("end.glp"), before);
+  EXPECT_EQ(ReadBytes("end.glp"), before);
   reader.Release();
 
   // The next run's check mends the pair as it is left.
