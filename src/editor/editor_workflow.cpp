@@ -226,5 +226,5 @@ void RunEditor() {
   } while (choice != 3);
 
   SetEndOfRunWork(nullptr);
-  FinishEditing(name);
+  if (!FinishEditing(name)) ShowFileInUse("The GLYPHO file was not created.");
 }

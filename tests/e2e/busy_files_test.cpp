@@ -147,6 +147,28 @@ TEST_F(BusyFiles, TheEditorNamingALockedSourceFileSaysSoAndGoesBackToTheMenu) {
   EXPECT_EQ(ReadBytes("BUSY.gsr").size(), before.size());
 }
 
+// Quit after an add while a reader keeps the puzzle file locked: nothing is rebuilt, the editor
+// says so and goes back to the menu; its next run mends the pair.
+TEST_F(BusyFiles, QuitWhileThePuzzleFileIsKeptLockedSaysSoAndTheNextRunMendsThePair) {
+  const auto puzzle = ReadBytes("BUSY.glp");
+  PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
+  OpenEditor(term, "BUSY");
+  AddGlyphogram(term, "Waste not, want not.", 3);
+  LockHolder reader("BUSY.glp", false);
+  term.Send("q");
+  ASSERT_TRUE(term.WaitForTextAnywhere(std::string(kInUse) + " The GLYPHO file was not created.",
+                                       kMessageWaitMs));
+  term.Send(" ");
+  ASSERT_TRUE(term.WaitForText(14, "F1 Create Glyphograms"));
+  EXPECT_EQ(ReadBytes("BUSY.glp"), puzzle);
+  reader.Release();
+
+  OpenEditor(term, "BUSY");
+  term.Send("q");
+  ASSERT_TRUE(term.WaitForText(14, "F1 Create Glyphograms"));
+  EXPECT_TRUE(PairInStep("BUSY", 3));
+}
+
 // glyphoprint reading, glyphomake replacing, a file that a writer or a reader keeps locked: the
 // file is named, the status is the program's own for it, and nothing is written.
 TEST_F(BusyFiles, GlyphoprintAndGlyphomakeNameTheLockedFileAndWriteNothing) {
