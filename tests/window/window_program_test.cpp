@@ -1,11 +1,13 @@
 // The window player end to end under a virtual X server: the main menu, idle without using the
 // processor, a Glyphogram chosen, a letter typed, the mouse moved, F9, and the way out; closing
-// the window; and the start without the screen font.
+// the window, in the player and, like losing the display, after an add in the editor; and the
+// start without the screen font.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +155,53 @@ TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
   ASSERT_TRUE(program->WaitForExit(10000, status));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_EQ(ReadText(dir.path() / "SAMPLE.glp"), original);
+}
+
+// Closing the window, or losing the display, ends the editor as a hangup does: after an add,
+// the puzzle file is rebuilt as Quit would rebuild it before the program dies of the hangup.
+TEST_F(WindowProgramTest, ClosingTheWindowOrLosingTheDisplayAfterAnAddFinishesTheEditorsPair) {
+  for (const bool lost : {false, true}) {
+    const std::string base = lost ? "LOST" : "CLOSED";
+    SCOPED_TRACE(base);
+    auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho");
+    ASSERT_TRUE(program->WaitForText("F1 Create Glyphograms", 10000)) << program->ScreenText();
+    program->Xdotool("key F1");
+    ASSERT_TRUE(program->WaitForText("Enter filename :", 5000)) << program->ScreenText();
+    program->Xdotool("type " + base);
+    program->Xdotool("key Return");
+    ASSERT_TRUE(program->WaitForText("Author's Name :", 5000)) << program->ScreenText();
+    program->Xdotool("type Tester");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("and contains 0 Glyphogram(s).", 5000))
+        << program->ScreenText();
+    program->Xdotool("key a");
+    ASSERT_TRUE(program->WaitForText("ENTER THE QUOTATION", 5000)) << program->ScreenText();
+    program->Xdotool("type 'Look before you leap.'");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("Description :", 5000)) << program->ScreenText();
+    program->Xdotool("type Proverb");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("Abandon", 5000)) << program->ScreenText();
+    program->Xdotool("key s");
+    ASSERT_TRUE(program->WaitForText("and contains 1 Glyphogram(s).", 5000))
+        << program->ScreenText();
+    ASSERT_FALSE(std::filesystem::exists(dir.path() / (base + ".glp")));
+
+    if (lost) {
+      server.reset();  // the X server ends
+    } else {
+      program->SendClose();
+    }
+    int status = 0;
+    ASSERT_TRUE(program->WaitForExit(10000, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    const std::vector<uint8_t> source = ReadBytes(dir.path() / (base + ".gsr"));
+    const std::vector<uint8_t> puzzle = ReadBytes(dir.path() / (base + ".glp"));
+    ASSERT_EQ(source.size(), 2 * kSourceRecordBytes);
+    ASSERT_EQ(puzzle.size(), 2 * kPuzzleRecordBytes);
+    EXPECT_TRUE(std::equal(puzzle.begin() + kPuzzleRecordBytes, puzzle.end(),
+                           source.begin() + kSourceRecordBytes + kPuzzleFieldsInSource));
+  }
 }
 
 TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoes) {

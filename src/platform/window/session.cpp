@@ -10,6 +10,7 @@
 //   GLYPHO_FONT    a PSF font file to use instead of the console-data package's default8x16.
 #include "platform/session.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,6 +33,25 @@ namespace {
 
 constexpr int kAspectHeight = kScreenWidthPixels * 3 / 4;  // 540: 720 wide at 4:3
 constexpr int kLargestScale = 16;
+
+// The X server gone (killed, the connection lost): the run ends as a closed window ends it,
+// rather than by Xlib's own exit. Nothing more may be asked of that display.
+int OnDisplayLost(void*) {
+  windowSession.displayLost = true;
+  EndAsHangup();
+}
+
+// Xlib is loaded by SDL itself, so its handler is set through the library already loaded; on
+// another video driver (Wayland) there is none and nothing is set.
+void FollowDisplayLoss() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using IoErrorHandler = int (*)(void*);
+  auto setHandler =
+      reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler != nullptr) setHandler(OnDisplayLost);
+  dlclose(xlib);  // SDL keeps it loaded
+}
 
 [[noreturn]] void FailStart(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
@@ -86,6 +106,7 @@ void PlatformStart() {
                               logicalHeight * scale, SDL_WINDOW_RESIZABLE);
   if (s.window == nullptr) FailStart(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.window, kScreenWidthPixels, logicalHeight);
+  FollowDisplayLoss();
   s.logicalHeight = logicalHeight;
   // The picture is drawn by the program into the window's own surface, not through a 3D
   // renderer: a cursor blink then costs one cell's pixels, not a frame of the whole window.
@@ -119,7 +140,7 @@ void PlatformEnd() {
   if (!s.started) return;
   s.started = false;
   SDL_FreeSurface(s.screen);
-  SDL_DestroyWindow(s.window);
+  if (!s.displayLost) SDL_DestroyWindow(s.window);
   s.screen = nullptr;
   s.window = nullptr;
   // SDL itself stays loaded until the process ends, which follows at once: shutting it down
