@@ -1,7 +1,7 @@
-// End-to-end: a run cut short. A hangup or a kill while the editor has added a Glyphogram
-// finishes the pair as Quit would (the puzzle file rebuilt) before the program dies of the
-// signal, with the terminal given back; a second signal while that work waits ends the program
-// at once.
+// End-to-end: a run cut short. A hangup (the terminal closed, or the signal) or a kill while the
+// editor has added a Glyphogram finishes the pair as Quit would (the puzzle file rebuilt) before
+// the program dies of the signal, with the terminal given back; a second signal while that work
+// waits ends the program at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,9 +26,17 @@ class RunEndings : public ::testing::Test {
   ScopedTempDir dir_;
 };
 
-TEST_F(RunEndings, ASignalAfterAnAddFinishesTheEditorsPair) {
-  for (int sig : {SIGHUP, SIGTERM}) {
-    SCOPED_TRACE(strsignal(sig));
+// The terminal closed (its side hung up, so that every write to it fails), a hangup signal, a
+// kill: each after an add leaves the pair in step.
+TEST_F(RunEndings, AHangupOrAKillAfterAnAddFinishesTheEditorsPair) {
+  struct Case {
+    const char* what;
+    int sig;  // sent to the program; 0: the terminal closed
+    int diesOf;
+  };
+  for (const Case& c : {Case{"the terminal closed", 0, SIGHUP}, Case{"SIGHUP", SIGHUP, SIGHUP},
+                        Case{"SIGTERM", SIGTERM, SIGTERM}}) {
+    SCOPED_TRACE(c.what);
     fs::remove("end.gsr");
     fs::remove("end.glp");
     PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
@@ -36,11 +44,15 @@ TEST_F(RunEndings, ASignalAfterAnAddFinishesTheEditorsPair) {
     AddGlyphogram(term, "Look before you leap.", 1);
     ASSERT_FALSE(fs::exists("end.glp"));  // built only when the editor is left
 
-    term.Signal(sig);
+    if (c.sig == 0) {
+      term.HangUp();
+    } else {
+      term.Signal(c.sig);
+    }
     ASSERT_TRUE(term.WaitForExit());
     ASSERT_TRUE(WIFSIGNALED(term.Status())) << term.Status();
-    EXPECT_EQ(WTERMSIG(term.Status()), sig);
-    ExpectTerminalGivenBack(term, strsignal(sig));
+    EXPECT_EQ(WTERMSIG(term.Status()), c.diesOf);
+    if (c.sig != 0) ExpectTerminalGivenBack(term, c.what);
     EXPECT_TRUE(PairInStep("end", 1));
   }
 }
