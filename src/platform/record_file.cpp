@@ -452,10 +452,12 @@ bool LockRecordsForReading(RecordFile& file) {
 bool FileFreeForReplacing(const std::string& name) {
   const std::string existing = FindExistingName(name);
   if (existing.empty()) return true;
-  // A file that cannot be opened for writing is for the replacement itself to refuse.
-  const int fd = open(existing.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return true;
+  // Anything but a regular file, and a file that cannot be opened for writing, is for the
+  // replacement itself to refuse; a device is never opened here.
   struct stat info {};
+  if (stat(existing.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  const int fd = open(existing.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
   bool free = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
   if (!free) {
     const bool ours = heldFd >= 0 && info.st_dev == heldDevice && info.st_ino == heldInode;
