@@ -1,7 +1,7 @@
 // End-to-end: a run cut short. A hangup (the terminal closed, or the signal) or a kill while the
 // editor has added a Glyphogram finishes the pair as Quit would (the puzzle file rebuilt) before
 // the program dies of the signal, with the terminal given back; a second signal while that work
-// waits ends the program at once.
+// waits ends the program at once, and so does the deadline of 10 s.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,6 +96,23 @@ TEST_F(RunEndings, ASecondSignalEndsTheEndWorkAtOnce) {
   next.Send(kF4);
   ASSERT_TRUE(next.WaitForExit());
   EXPECT_TRUE(PairInStep("end", 2));
+}
+
+// End work that does not finish is cut short 10 s after the signal: the program dies of it, with
+// the terminal given back before the work began.
+TEST_F(RunEndings, EndWorkThatOverrunsIsCutShortAfterTenSeconds) {
+  PtyTerminal term(ProgramOptions("slowend"));
+  ASSERT_TRUE(term.WaitForText(1, "slowend ready"));
+  const auto start = std::chrono::steady_clock::now();
+  term.Signal(SIGTERM);
+  ASSERT_TRUE(term.WaitUntil([] { return fs::exists("ENDWORK"); }));
+  ASSERT_TRUE(term.WaitForExit(20000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(9500));
+  EXPECT_LT(took, std::chrono::milliseconds(15000));
+  ASSERT_TRUE(WIFSIGNALED(term.Status())) << term.Status();
+  EXPECT_EQ(WTERMSIG(term.Status()), SIGTERM);
+  ExpectTerminalGivenBack(term, "deadline");
 }
 
 }  // namespace
