@@ -44,8 +44,8 @@ TEST(HostileTerminal, PaddingInTheEntryDoesNotStallTheScreen) {
     }
     const fs::path entries = dir.path() / "terminfo";
     fs::create_directories(entries);
-    const std::string compile =
-        "tic -x -o '" + entries.string() + "' '" + source.string() + "' 2>/dev/null";
+    const std::string compile = "tic -x -o '" + entries.string() + "' '" + source.string() +
+                                "' 2>'" + (dir.path() / "tic.log").string() + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0);
 
     PtyOptions options = ProgramOptions("keyecho");

@@ -103,7 +103,8 @@ TEST(TerminfoPaddingCap, AHostileEntryDelaysAMoveAtMostTheCap) {
           << c.padCharacter << " use=xterm-256color,\n";
     }
     const std::string compile = "tic -x -o '" + (dir.path() / "terminfo").string() + "' '" +
-                                (dir.path() / "hostile.ti").string() + "' 2>/dev/null";
+                                (dir.path() / "hostile.ti").string() + "' 2>'" +
+                                (dir.path() / "tic.log").string() + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0);
     setenv("TERMINFO", (dir.path() / "terminfo").c_str(), 1);
     ASSERT_TRUE(TerminfoSetUp("hostile", slave));
