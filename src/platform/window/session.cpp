@@ -88,8 +88,8 @@ void PlatformStart() {
   if (!LoadScreenFont(fontPath, s.font, why))
     FailStart(why + " (the screen font; install the package " + kScreenFontPackage + ")");
 
-  // SIGINT and SIGTERM keep their usual effect, as for the terminal program; the screen saver
-  // stays allowed, as a puzzle is no film.
+  // SDL's own SIGINT and SIGTERM handlers are left out: ours end the run as the terminal
+  // program's do (window_signals.cpp). The screen saver stays allowed, as a puzzle is no film.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window's surface is the display's own memory (shared with the X server), not a
@@ -107,6 +107,7 @@ void PlatformStart() {
   if (s.window == nullptr) FailStart(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.window, kScreenWidthPixels, logicalHeight);
   FollowDisplayLoss();
+  InstallWindowSignalHandlers();
   s.logicalHeight = logicalHeight;
   // The picture is drawn by the program into the window's own surface, not through a 3D
   // renderer: a cursor blink then costs one cell's pixels, not a frame of the whole window.
@@ -156,17 +157,21 @@ void ToggleFullScreen() {
   s.frameStale = true;
 }
 
-void EndAsHangup() {
+void EndWindowRun(int sig) {
   static bool ending = false;
   if (!ending) {
     ending = true;
     PlatformEnd();
     RunEndOfRunWork();  // the end of a run cut short (end_of_run.h): the editor finishes its files
   }
-  // Die of the hangup signal itself, so that whoever started the program sees what it sees
-  // when a terminal program's terminal goes away.
-  signal(SIGHUP, SIG_DFL);
-  EndProcessAs(SIGHUP);
+  // Die of the signal itself, so that whoever started the program sees what it sees when a
+  // terminal program ends so.
+  signal(sig, SIG_DFL);
+  EndProcessAs(sig);
+}
+
+void EndAsHangup() {
+  EndWindowRun(SIGHUP);
 }
 
 bool PlatformInputStarted() {

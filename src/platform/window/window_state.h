@@ -34,5 +34,12 @@ void ToggleFullScreen();
 bool CursorBlinking();
 
 // Closing the window, or losing its display, ends the program as a hangup ends the terminal
-// one, through the end of a run cut short (end_of_run.h).
+// one, through the end of a run cut short (end_of_run.h); a request to end by a signal the same
+// way, dying of that signal.
 [[noreturn]] void EndAsHangup();
+[[noreturn]] void EndWindowRun(int sig);
+
+// Signals that ask the program to end (window_signals.cpp): installed once the window is open;
+// each arrives as an SDL event, of which EndRequestOf gives the signal (0 for any other event).
+void InstallWindowSignalHandlers();
+int EndRequestOf(const SDL_Event& event);
