@@ -97,7 +97,7 @@ class BusyFiles : public ::testing::Test {
 TEST_F(BusyFiles, OpeningAFileKeptLockedSaysSoAndGoesBackToTheChooser) {
   PtyTerminal term(ProgramOptions("glyphoplay", {"/nl"}));
   AtTheChooser(term);
-  LockHolder writer("BUSY.glp", true);
+  LockHolder writer("BUSY.glp", LockHolder::Kind::Writer);
   term.Send("\r");
   ASSERT_TRUE(
       term.WaitForTextAnywhere(std::string(kInUse) + " It was not opened.", kMessageWaitMs));
@@ -114,7 +114,7 @@ TEST_F(BusyFiles, LeavingAGlyphogramForALockedFilesListSaysSoAndGoesBackToTheCho
   PlaysOn(term);
   term.Send("\r");
   ASSERT_TRUE(term.WaitForText(25, "F10/Esc-Quit"));
-  LockHolder writer("BUSY.glp", true);
+  LockHolder writer("BUSY.glp", LockHolder::Kind::Writer);
   term.Send("\x1b");
   ASSERT_TRUE(term.WaitForTextAnywhere(std::string(kInUse) + " Its Glyphograms were not listed.",
                                        kMessageWaitMs));
@@ -133,7 +133,7 @@ TEST_F(BusyFiles, TheEditorNamingALockedSourceFileSaysSoAndGoesBackToTheMenu) {
   const auto before = ReadBytes("BUSY.gsr");
   PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
   ASSERT_TRUE(term.WaitForText(14, "F1 Create Glyphograms"));
-  LockHolder writer("BUSY.gsr", true);
+  LockHolder writer("BUSY.gsr", LockHolder::Kind::Writer);
   term.Send(kF1);
   ASSERT_TRUE(term.WaitForText(11, "Enter filename :"));
   term.Send("BUSY\r");
@@ -154,7 +154,7 @@ TEST_F(BusyFiles, QuitWhileThePuzzleFileIsKeptLockedSaysSoAndTheNextRunMendsTheP
   PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
   OpenEditor(term, "BUSY");
   AddGlyphogram(term, "Waste not, want not.", 3);
-  LockHolder reader("BUSY.glp", false);
+  LockHolder reader("BUSY.glp", LockHolder::Kind::Reader);
   term.Send("q");
   ASSERT_TRUE(term.WaitForTextAnywhere(std::string(kInUse) + " The GLYPHO file was not created.",
                                        kMessageWaitMs));
@@ -175,40 +175,31 @@ TEST_F(BusyFiles, GlyphoprintAndGlyphomakeNameTheLockedFileAndWriteNothing) {
   struct Case {
     const char* what;
     const char* locked;
-    bool exclusive;
+    LockHolder::Kind holder;
     const char* program;
     std::vector<std::string> args;
     int status;
     const char* said;
   };
+  using Kind = LockHolder::Kind;
+  const std::vector<std::string> make = {"-q", "-f", "-a", "Maker", "-o", "BUSY", "quotes.txt"};
+  // clang-format off
   const std::vector<Case> cases = {
-      {"glyphoprint, a writer",
-       "BUSY.glp",
-       true,
-       "glyphoprint",
-       {"BUSY.glp", "-o", "out.pdf"},
-       1,
-       "BUSY.glp: in use by another program"},
-      {"glyphomake, a reader of the puzzle file",
-       "BUSY.glp",
-       false,
-       "glyphomake",
-       {"-q", "-f", "-a", "Maker", "-o", "BUSY", "quotes.txt"},
-       73,
+      {"glyphoprint, a writer", "BUSY.glp", Kind::Writer, "glyphoprint",
+       {"BUSY.glp", "-o", "out.pdf"}, 1, "BUSY.glp: in use by another program"},
+      {"glyphomake, a reader of the puzzle file", "BUSY.glp", Kind::Reader, "glyphomake", make, 73,
        "BUSY.glp is in use by another program; nothing written"},
-      {"glyphomake, a writer of the source file",
-       "BUSY.gsr",
-       true,
-       "glyphomake",
-       {"-q", "-f", "-a", "Maker", "-o", "BUSY", "quotes.txt"},
-       73,
+      {"glyphomake, a writer of the source file", "BUSY.gsr", Kind::Writer, "glyphomake", make, 73,
        "BUSY.gsr is in use by another program; nothing written"},
+      {"glyphomake, an editor holding the source file", "BUSY.gsr", Kind::Editor, "glyphomake",
+       make, 73, "BUSY.gsr is in use by another program; nothing written"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto source = ReadBytes("BUSY.gsr");
     const auto puzzle = ReadBytes("BUSY.glp");
-    LockHolder holder(c.locked, c.exclusive);
+    LockHolder holder(c.locked, c.holder);
     const Finished done = RunTool(c.program, c.args);
     EXPECT_EQ(done.status, c.status) << done.output;
     EXPECT_NE(done.output.find(c.said), std::string::npos) << done.output;

@@ -75,7 +75,7 @@ TEST_F(RunEndings, ASecondSignalEndsTheEndWorkAtOnce) {
   PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
   OpenEditor(term, "end");
   AddGlyphogram(term, "Haste makes waste.", 2);
-  LockHolder reader("end.glp", false);
+  LockHolder reader("end.glp", LockHolder::Kind::Reader);
   term.Signal(SIGTERM);
   EXPECT_FALSE(term.WaitForExit(1000)) << "the end work did not wait for the rebuild";
   const auto start = std::chrono::steady_clock::now();
