@@ -122,8 +122,9 @@ void PlaceKeys(SourceRecord& record);
 // When this run changed the source file `name`, or its puzzle file is out of step with it
 // (PuzzleFileInStep), compacts it when Glyphograms are marked and rebuilds the puzzle file,
 // under a "Please wait" window; otherwise both files stay as they are. Afterwards no editor
-// file is open.
-void FinishEditing(const std::string& name);
+// file is open. False when another program kept one of the two files locked past the bounded
+// wait: then neither is written, and the next run of the editor finds the pair to mend.
+bool FinishEditing(const std::string& name);
 // Writes the puzzle file of the source file `name`, one record per source record.
 void BuildPuzzleFile(const std::string& name);
 // True when the puzzle file of the open source file `name` holds what BuildPuzzleFile would

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/end_of_run.h"
 #include "platform/record_file.h"
 #include "platform/record_runs.h"
 #include "player/player.h"
@@ -34,6 +35,15 @@ bool glyphogramsWritten = false;
 // The Glyphograms whose mark this run toggled an odd number of times: only their records differ
 // from what the run found.
 std::set<int32_t> marksToggled;
+
+// The source file of this run, for the end work of a run cut short.
+std::string editedName;
+
+// A hangup, a kill, the window closed or Esc at the small-terminal notice: the files are brought
+// up to date as Quit would do, after the screen has gone.
+void FinishCutShortRun() {
+  FinishEditing(editedName);
+}
 
 void NoteChange() {
   sourceChanged = glyphogramsWritten || !marksToggled.empty();
@@ -171,8 +181,13 @@ void RunEditor() {
   DrawFootLines();
   const std::string name = EnterSourceName();
   if (name.empty()) return;
-  if (!OpenSourceFile(name)) {
-    ShowSourceInUse();
+  bool busy = false;
+  if (!OpenSourceFile(name, &busy)) {
+    if (busy) {
+      ShowFileInUse("It was not opened.");
+    } else {
+      ShowSourceInUse();
+    }
     return;
   }
 
@@ -190,6 +205,8 @@ void RunEditor() {
   // Marks left by an earlier run stay until a run changes the file; they are compacted with it.
   markedCount = CountMarked();
   compactionPending = markedCount > 0;
+  editedName = name;
+  SetEndOfRunWork(FinishCutShortRun);
 
   int16_t choice = 1;
   do {
@@ -208,5 +225,6 @@ void RunEditor() {
     }
   } while (choice != 3);
 
-  FinishEditing(name);
+  SetEndOfRunWork(nullptr);
+  if (!FinishEditing(name)) ShowFileInUse("The GLYPHO file was not created.");
 }

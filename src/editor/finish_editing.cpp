@@ -2,14 +2,16 @@
 // step, the compaction of the source file when Glyphograms are marked and the puzzle file
 // rebuilt, under a "Please wait" window. A run that only viewed writes nothing.
 #include "editor/editor.h"
+#include "platform/record_file.h"
 #include "platform/video.h"
+#include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "screen/choose_file.h"
 #include "screen/framed_window.h"
 #include "screen/screen.h"
 #include "shell/foot_lines.h"
 
-void FinishEditing(const std::string& name) {
+bool FinishEditing(const std::string& name) {
   SetColors(Yellow, Blue);
   TitledScreen(editorTitle, 1, 1);
   DrawFootLines();
@@ -20,8 +22,13 @@ void FinishEditing(const std::string& name) {
   // A run killed between the compaction and the rebuild (or before it was left) left a puzzle
   // file that no longer matches its source: this run finishes that work.
   if (!sourceChanged && !PuzzleFileInStep(name)) sourceChanged = true;
-  if (sourceChanged && compactionPending) CompactSourceFile(name);
-  if (sourceChanged && FileExists(name)) BuildPuzzleFile(name);
+  // A file that another program keeps locked (a player stopped while it saves) is not waited
+  // for in vain: nothing is written rather than the program ended.
+  const bool free = !sourceChanged || (FileFreeForReplacing(PuzzleNameFor(name)) &&
+                                       (!compactionPending || FileFreeForReplacing(name)));
+  if (free && sourceChanged && compactionPending) CompactSourceFile(name);
+  if (free && sourceChanged && FileExists(name)) BuildPuzzleFile(name);
   if (RecordFileIsOpen(sourceFile)) CloseSourceFile();
   CloseWindow();
+  return free;
 }

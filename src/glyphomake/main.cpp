@@ -17,6 +17,7 @@
 #include "glyphomake/glyphomake.h"
 #include "platform/dir_search.h"
 #include "platform/record_file.h"
+#include "platform/shown_name.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
 #include "screen/file_name.h"
@@ -24,8 +25,9 @@
 
 namespace {
 
+// Names in the message are shown with their control characters escaped.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "glyphomake: %s\n", message.c_str());
+  std::fprintf(stderr, "glyphomake: %s\n", ShownName(message).c_str());
 }
 
 // Opens the input for reading as a stream; -1 after saying why it cannot be read, with the exit
@@ -131,17 +133,19 @@ void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool
 
 void ReportRefusal(const std::string& label, const QuotationBlock& block, const BlockVerdict& v,
                    bool fortune) {
-  std::string text = "glyphomake: " + label + ":" + std::to_string(block.firstLine) + ": " +
+  const std::string shown = ShownName(label);
+  std::string text = "glyphomake: " + shown + ":" + std::to_string(block.firstLine) + ": " +
                      (fortune ? "entry skipped" : "quotation refused, skipped") + " (" +
                      Plural(v.reasons.size(), "reason") + "):\n";
-  for (const std::string& reason : v.reasons) text += "  " + label + ":" + reason + "\n";
+  for (const std::string& reason : v.reasons) text += "  " + shown + ":" + reason + "\n";
   for (const std::string& hint : v.hints) text += "  hint: " + hint + "\n";
   std::fputs(text.c_str(), stderr);
 }
 
 void ReportFoldings(const std::string& label, const BlockVerdict& v) {
   for (const std::string& f : v.foldings) {
-    std::fprintf(stderr, "glyphomake: %s:%s (warning: --fold)\n", label.c_str(), f.c_str());
+    std::fprintf(stderr, "glyphomake: %s:%s (warning: --fold)\n", ShownName(label).c_str(),
+                 f.c_str());
   }
 }
 
@@ -316,6 +320,14 @@ int main(int argc, char** argv) {
   // with its run-time error before a new source file is written beside it.
   RequireReplaceable(sourceName);
   RequireReplaceable(puzzleName);
+  // A target that an editor holds, or that another program keeps locked past the bounded wait,
+  // is named, and neither file is written.
+  for (const std::string& name : {sourceName, puzzleName}) {
+    if (!FileFreeForReplacing(name)) {
+      Complain(folder + FindExistingName(name) + " is in use by another program; nothing written");
+      return kExitCantWrite;
+    }
+  }
 
   if (options.seed) UseFixedEncipherSeed(*options.seed);
   // Ctrl-C or a kill while the files are written takes effect once both are complete, so that

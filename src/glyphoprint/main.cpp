@@ -7,11 +7,13 @@
 #include <cstdio>
 
 #include "glyphoprint/glyphoprint.h"
+#include "platform/shown_name.h"
 
 namespace {
 
+// The names in a problem are shown with their control characters escaped.
 int Fail(const std::string& problem, int status) {
-  std::fprintf(stderr, "glyphoprint: %s\n", problem.c_str());
+  std::fprintf(stderr, "glyphoprint: %s\n", ShownName(problem).c_str());
   return status;
 }
 

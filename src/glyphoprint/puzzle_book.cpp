@@ -12,6 +12,7 @@
 #include "glyphoprint/glyphoprint.h"
 #include "platform/cp437_unicode.h"
 #include "platform/dir_search.h"
+#include "platform/file_locks.h"
 #include "puzzle/puzzle_file.h"
 
 namespace {
@@ -127,7 +128,19 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     return false;
   }
 
-  OpenPuzzleFileForReading(diskName);
+  // Another program that keeps the file locked (a player stopped while it saves) is waited for
+  // a few seconds, then named; the records are then read under one lock.
+  const std::string busy = name + ": in use by another program (locked for more than " +
+                           std::to_string(kLockWaitMs / 1000) + " seconds); nothing printed";
+  if (!OpenPuzzleFileForReadingIfFree(diskName)) {
+    problem = busy;
+    return false;
+  }
+  if (!LockRecordsForReading(puzzleFile)) {
+    ClosePuzzleFile();
+    problem = busy;
+    return false;
+  }
   book.creator = creatorName;
   const bool headerLooksRight =
       currentRecord.columns == 0 && currentRecord.rows == 0 && currentRecord.keyCount == 0;

@@ -93,6 +93,7 @@ void CloseDescriptor(RecordFile& file) {
   int fd = file.fd;
   file.fd = -1;
   file.locked = false;  // closing the descriptor lets go of its locks
+  file.readLocked = false;
   int err = 0;
   bool injected = FileFaultDue(err);
   if (close(fd) != 0 && !injected) err = errno, injected = true;
@@ -101,8 +102,9 @@ void CloseDescriptor(RecordFile& file) {
 
 // A journal left by a killed program is dealt with before anyone reads the file. Playing it
 // back writes, so a file opened for reading only is opened once more for it; where this user
-// may not write the file, the journal is left for a program that may.
-void DealWithJournal(RecordFile& file, int flags) {
+// may not write the file, the journal is left for a program that may. False when another
+// program keeps the file locked all the bounded wait: nothing was done.
+bool DealWithJournal(RecordFile& file, int flags) {
   const int openFd = file.fd;
   int fd = openFd;
   if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -111,12 +113,12 @@ void DealWithJournal(RecordFile& file, int flags) {
     if (fd < 0 || fstat(fd, &info) != 0 || info.st_dev != file.device ||
         info.st_ino != file.inode) {
       if (fd >= 0) close(fd);
-      return;
+      return true;
     }
   }
   if (!LockRecordsOf(fd, LockKind::Exclusive)) {
     if (fd != openFd) close(fd);
-    RunError(kErrAccessDenied);
+    return false;
   }
   file.fd = fd;
   if (flags & O_TRUNC) {
@@ -127,13 +129,17 @@ void DealWithJournal(RecordFile& file, int flags) {
   UnlockRecordsOf(fd);
   file.fd = openFd;
   if (fd != openFd) close(fd);
+  return true;
 }
 
-void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
+// Opens the file; false (the file closed again) when a journal must be played back and another
+// program keeps the file locked: then error 5 unless `mayBeBusy`.
+bool OpenDescriptor(RecordFile& file, int flags, mode_t mode, bool mayBeBusy = false) {
   if (file.fd >= 0) CloseDescriptor(file);
   file.replaceTarget.clear();
   file.tempPath.clear();
   file.locked = false;
+  file.readLocked = false;
   file.diskName = ResolveName(file.name);
   CheckInjectedFault(kErrAccessDenied);
   RequireRegularOrMissing(file.diskName);
@@ -154,7 +160,11 @@ void OpenDescriptor(RecordFile& file, int flags, mode_t mode) {
   file.device = info.st_dev;
   file.inode = info.st_ino;
   file.realPath = RealPathOf(file.diskName);
-  if (JournalPresent(file)) DealWithJournal(file, flags);
+  if (!JournalPresent(file) || DealWithJournal(file, flags)) return true;
+  close(file.fd);
+  file.fd = -1;
+  if (!mayBeBusy) RunError(kErrAccessDenied);
+  return false;
 }
 
 void SyncDirectoryOf(const std::string& name) {
@@ -388,6 +398,7 @@ void AbandonReplacement(RecordFile& file) {
   close(file.fd);
   file.fd = -1;
   file.locked = false;
+  file.readLocked = false;
   if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
   file.tempPath.clear();
   file.replaceTarget.clear();
@@ -401,8 +412,9 @@ bool LockRecordsForWriting(RecordFile& file) {
 }
 
 void UnlockRecords(RecordFile& file) {
-  if (file.fd >= 0 && file.locked) UnlockRecordsOf(file.fd);
+  if (file.fd >= 0 && (file.locked || file.readLocked)) UnlockRecordsOf(file.fd);
   file.locked = false;
+  file.readLocked = false;
 }
 
 FileAtPath FollowReplacedFile(RecordFile& file) {
@@ -445,4 +457,37 @@ bool HoldFileForProgram(const std::string& name) {
 void ReleaseHeldFile() {
   if (heldFd >= 0) close(heldFd);
   heldFd = -1;
+}
+
+bool OpenRecordFileUnlessBusy(RecordFile& file) {
+  return OpenDescriptor(file, O_RDWR, 0, true);
+}
+
+bool OpenRecordFileForReadingUnlessBusy(RecordFile& file) {
+  return OpenDescriptor(file, O_RDONLY, 0, true);
+}
+
+bool LockRecordsForReading(RecordFile& file) {
+  RequireOpen(file);
+  if (file.locked || file.readLocked) return true;
+  file.readLocked = LockRecordsOf(file.fd, LockKind::Shared);
+  return file.readLocked;
+}
+
+bool FileFreeForReplacing(const std::string& name) {
+  const std::string existing = FindExistingName(name);
+  if (existing.empty()) return true;
+  // Anything but a regular file, and a file that cannot be opened for writing, is for the
+  // replacement itself to refuse; a device is never opened here.
+  struct stat info {};
+  if (stat(existing.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  const int fd = open(existing.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool free = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+  if (!free) {
+    const bool ours = heldFd >= 0 && info.st_dev == heldDevice && info.st_ino == heldInode;
+    free = (ours || !HoldTakenElsewhere(fd)) && LockRecordsOf(fd, LockKind::Exclusive);
+  }
+  close(fd);  // and with it the lock
+  return free;
 }

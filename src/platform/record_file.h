@@ -21,7 +21,8 @@ struct RecordFile {
   std::string realPath;       // the file the name leads to, through any link, once open
   uint64_t device = 0;        // identity of the open file, to notice it being replaced
   uint64_t inode = 0;
-  bool locked = false;  // this open holds the exclusive lock on the records
+  bool locked = false;      // this open holds the exclusive lock on the records
+  bool readLocked = false;  // this open holds a shared lock on them (LockRecordsForReading)
 };
 
 // Binds `file` to `name` with records of `recordSize` bytes; the file stays closed.
@@ -122,3 +123,21 @@ FileAtPath FollowReplacedFile(RecordFile& file);
 // holds it. A replacement that this program makes of the held file keeps the hold.
 bool HoldFileForProgram(const std::string& name);
 void ReleaseHeldFile();
+
+// --- Waiting for a file that another program keeps locked, where the program can say so
+// (a message on the screen, a status of its own) rather than end with error 5.
+
+// Opens the existing file as OpenRecordFile (or OpenRecordFileForReading) does; but when a
+// journal left behind must be played back and another program keeps the file locked all the
+// bounded wait, the file is closed again and the result is false.
+bool OpenRecordFileUnlessBusy(RecordFile& file);
+bool OpenRecordFileForReadingUnlessBusy(RecordFile& file);
+
+// Takes a shared lock on the records of the open file for a run of reads, waiting at most
+// kLockWaitMs; false when another program keeps them locked for writing all that time. Until
+// UnlockRecords the reads take no lock of their own, so none of them can fail for the lock.
+bool LockRecordsForReading(RecordFile& file);
+
+// Whether the file `name` could be replaced now: true when there is none, or when no other
+// program holds it (HoldFileForProgram) or keeps its records locked past the bounded wait.
+bool FileFreeForReplacing(const std::string& name);

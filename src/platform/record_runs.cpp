@@ -37,7 +37,8 @@ void ReadRecordRun(RecordFile& file, std::span<uint8_t> bytes) {
   if (FileFaultDue(injected)) Fail(injected, kErrDiskRead);
   const off_t offset = OffsetOf(file);
   // A shared lock, so that no other program's record write is read half-done.
-  const bool ownLock = !file.locked;
+  // Where the caller holds a lock already (LockRecordsForReading), none is taken here.
+  const bool ownLock = !file.locked && !file.readLocked;
   if (ownLock && !LockRecordsOf(file.fd, LockKind::Shared)) RunError(kErrAccessDenied);
   size_t done = 0;
   int err = 0;

@@ -1,6 +1,7 @@
 // The main menu's "Play GLYPHO": choosing a puzzle file in the current directory, the panel
 // naming its creator and count, then the list of its Glyphograms, each chosen one solved in
-// turn, until the list is left with Esc.
+// turn, until the list is left with Esc. A file that another program keeps locked is answered
+// with a message and the step before: the file chooser again.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,10 +45,20 @@ void OpenPuzzleFile(const std::string& name) {
   OpenPuzzleFileNamed(name);
 }
 
+void ShowFileInUse(const std::string& notDone) {
+  CentredMessage(" The file is in use by another program. " + notDone + " ");
+}
+
 // Lists at most 200 Glyphograms, the first ones of the file; a note under the list says how
 // many the file holds. A file with none shows a message instead of an empty list.
-void ListPuzzleTitles() {
+bool ListPuzzleTitles() {
   RewindPuzzleFile();
+  // One lock for all the descriptions, waited for once.
+  if (!LockRecordsForReading(puzzleFile)) {
+    ShowFileInUse("Its Glyphograms were not listed.");
+    chosenPuzzle = 0;
+    return false;
+  }
   const int count = CountPuzzles();
   const int listed = std::min(count, kMaxListed);
   std::vector<PickItem> items(listed + 1);
@@ -56,6 +67,7 @@ void ListPuzzleTitles() {
     ReadNextPuzzle();
     items[i].text = currentRecord.description.substr(0, kListedDescription);
   }
+  UnlockRecords(puzzleFile);
 
   if (listed == 0) {
     CentredMessage(" This file holds no Glyphograms. ");
@@ -69,27 +81,35 @@ void ListPuzzleTitles() {
     chosenPuzzle = PickFromList(items.data(), "Glyphograms", 50, static_cast<uint8_t>(listed));
   }
   RewindPuzzleFile();
+  return true;
 }
 
 void PlayGlyphograms() {
-  PlayerScreen();
-  PutText(29, 3, Yellow, Blue, "Choose a Glyphogram file");
-  const std::string base = ChoosePuzzleFile("*.GLP");
-  if (base.empty()) return;
+  for (;;) {
+    PlayerScreen();
+    PutText(29, 3, Yellow, Blue, "Choose a Glyphogram file");
+    const std::string base = ChoosePuzzleFile("*.GLP");
+    if (base.empty()) return;
 
-  OpenPuzzleFile(base + ".GLP");
-  const int count = CountPuzzles();
-  PlayerScreen();
-  ShowFileInfo(count);
-  ReadKeyCode();
+    if (!OpenPuzzleFileIfFree(base + ".GLP")) {
+      ShowFileInUse("It was not opened.");
+      continue;
+    }
+    const int count = CountPuzzles();
+    PlayerScreen();
+    ShowFileInfo(count);
+    ReadKeyCode();
 
-  do {
-    // Keys typed while the last Glyphogram was being left must not choose from the list.
-    FlushKeyboard();
-    ShowCreatorTitle();
-    PutText(32, 3, Yellow, Blue, "Choose a Glyphogram");
-    ListPuzzleTitles();
-    if (chosenPuzzle > 0) SolvePuzzle(static_cast<uint8_t>(chosenPuzzle));
-  } while (chosenPuzzle != 0);
-  ClosePuzzleFile();
+    bool listed = true;
+    do {
+      // Keys typed while the last Glyphogram was being left must not choose from the list.
+      FlushKeyboard();
+      ShowCreatorTitle();
+      PutText(32, 3, Yellow, Blue, "Choose a Glyphogram");
+      listed = ListPuzzleTitles();
+      if (chosenPuzzle > 0) SolvePuzzle(static_cast<uint8_t>(chosenPuzzle));
+    } while (chosenPuzzle != 0);
+    ClosePuzzleFile();
+    if (listed) return;
+  }
 }

@@ -13,7 +13,12 @@ std::string ChoosePuzzleFile(const std::string& pattern);
 // Opens the puzzle file `name` and reads its creator into creatorName.
 void OpenPuzzleFile(const std::string& name);
 // Lists the open file's descriptions and sets chosenPuzzle (0 when left with Esc or empty).
-void ListPuzzleTitles();
+// False when another program kept the file locked, so that no list could be read: the message
+// has been shown, and chosenPuzzle is 0.
+bool ListPuzzleTitles();
+// The message that another program keeps the file locked, with what was not done, in a box over
+// the screen until a key.
+void ShowFileInUse(const std::string& notDone);
 
 // --- Drawing from currentRecord and creatorName; none of these changes them.
 void ShowCreatorTitle();  // titled screen over rows 1-24

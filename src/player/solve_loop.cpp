@@ -36,7 +36,11 @@ void SetHilite(int16_t position, uint8_t value) {
 // A record without key entries (never written by the editor) is shown and may be reset, saved
 // and left, but has no Hilite: the keys that act on the Hilite's entry do nothing.
 void SolvePuzzle(uint8_t n) {
-  LoadPuzzle(n);
+  // Another program keeps the file locked: back to the list, which says so again or is read.
+  if (!LoadPuzzleIfFree(n)) {
+    ShowFileInUse("The Glyphogram was not opened.");
+    return;
+  }
   // Only the Hilite may be marked while keys are awaited, whatever the file held.
   ClearAllHilites();
   ShowCreatorTitle();
@@ -106,7 +110,8 @@ void SolvePuzzle(uint8_t n) {
         // The file never holds a Hilite.
         ClearAllHilites();
         const SaveOutcome saved = SavePuzzle(n);
-        ReopenPuzzleFile();
+        // Nothing was written while another program keeps the file: it stays open as it is.
+        if (saved != SaveOutcome::FileInUse) ReopenPuzzleFile();
         SetHilite(position, 1);
         DrawKeyEntry(position);
         if (saved != SaveOutcome::Saved) ShowSaveRefused(saved);

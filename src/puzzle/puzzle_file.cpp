@@ -47,6 +47,39 @@ void OpenPuzzleFileForReading(const std::string& name) {
   creatorName = currentRecord.description;
 }
 
+namespace {
+
+bool OpenHeaderIfFree(const std::string& name, bool (*open)(RecordFile&)) {
+  AssignRecordFile(puzzleFile, name, kPuzzleRecordSize);
+  if (!open(puzzleFile)) return false;
+  if (!LockRecordsForReading(puzzleFile)) {
+    CloseRecordFile(puzzleFile);
+    return false;
+  }
+  ReadCurrentRecord();
+  UnlockRecords(puzzleFile);
+  creatorName = currentRecord.description;
+  return true;
+}
+
+}  // namespace
+
+bool OpenPuzzleFileIfFree(const std::string& name) {
+  return OpenHeaderIfFree(name, OpenRecordFileUnlessBusy);
+}
+
+bool OpenPuzzleFileForReadingIfFree(const std::string& name) {
+  return OpenHeaderIfFree(name, OpenRecordFileForReadingUnlessBusy);
+}
+
+bool LoadPuzzleIfFree(int n) {
+  SeekRecord(puzzleFile, n);
+  if (!LockRecordsForReading(puzzleFile)) return false;
+  ReadCurrentRecord();
+  UnlockRecords(puzzleFile);
+  return true;
+}
+
 int CountPuzzles() {
   int32_t records = RecordCount(puzzleFile);
   return records > 0 ? records - 1 : 0;

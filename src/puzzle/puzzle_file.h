@@ -23,6 +23,13 @@ void OpenPuzzleFileNamed(const std::string& name);
 // so a write-protected puzzle file can be read.
 void OpenPuzzleFileForReading(const std::string& name);
 
+// The player's forms of opening and loading, for a file that another program may keep locked:
+// false, with nothing read (and, for the open, the file closed), when it kept the file locked
+// all the bounded wait (kLockWaitMs), where the forms above end with error 5.
+bool OpenPuzzleFileIfFree(const std::string& name);
+bool OpenPuzzleFileForReadingIfFree(const std::string& name);
+bool LoadPuzzleIfFree(int n);
+
 // The number of Glyphograms N: whole records less the header (never below 0).
 int CountPuzzles();
 

@@ -51,7 +51,8 @@ void WriteWorkRecordSafely(RecordFile& file) {
 
 }  // namespace
 
-bool OpenSourceFile(const std::string& name) {
+bool OpenSourceFile(const std::string& name, bool* busy) {
+  if (busy != nullptr) *busy = false;
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
   if (FindExistingName(name).empty()) {
     // Made under the temporary name and renamed when whole, so that no empty or partial source
@@ -63,8 +64,17 @@ bool OpenSourceFile(const std::string& name) {
     AssignRecordFile(sourceFile, name, kSourceRecordSize);
   }
   if (!HoldFileForProgram(name)) return false;
-  OpenRecordFile(sourceFile);
-  return true;
+  // The records are waited for once here, so that the editor's first reads cannot fail for a
+  // lock another program keeps.
+  const bool open = OpenRecordFileUnlessBusy(sourceFile);
+  if (open && LockRecordsForReading(sourceFile)) {
+    UnlockRecords(sourceFile);
+    return true;
+  }
+  if (open) CloseRecordFile(sourceFile);
+  ReleaseHeldFile();
+  if (busy != nullptr) *busy = true;
+  return false;
 }
 
 void ReadSource(int n) {

@@ -15,8 +15,9 @@ extern SourceRecord workRecord;  // every read and write of the source file goes
 // CloseSourceFile (see HoldFileForProgram), so that a second editor cannot work on it at the
 // same time. A file that does not exist yet is created first with one header record of 1312
 // zero bytes (workRecord is then all zero). False, with nothing opened, when another program
-// holds the file.
-bool OpenSourceFile(const std::string& name);
+// holds the file, or keeps its records locked past the bounded wait (kLockWaitMs); `busy`, when
+// given, then says which: true for the lock.
+bool OpenSourceFile(const std::string& name, bool* busy = nullptr);
 
 // Reads record n into workRecord.
 void ReadSource(int n);

@@ -143,7 +143,10 @@ void PtyTerminal::Feed(std::string_view bytes) {
 }
 
 bool PtyTerminal::Pump(int timeoutMs) {
-  if (master_ < 0) return false;
+  if (master_ < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // hung up: nothing comes
+    return false;
+  }
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, timeoutMs) <= 0) return false;
   char buffer[8192];
@@ -250,6 +253,11 @@ void PtyTerminal::ReportSize(int rows, int columns) {
 void PtyTerminal::SignalForeground(int sig) {
   pid_t group = tcgetpgrp(master_);
   if (group > 0) kill(-group, sig);
+}
+
+void PtyTerminal::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 void PtyTerminal::Signal(int sig) {

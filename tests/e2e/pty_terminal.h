@@ -89,6 +89,9 @@ class PtyTerminal {
   // back keeps its size.
   void ReportSize(int rows, int columns);
   void Signal(int sig);
+  // Closes the terminal's side, as a terminal window closed or an ssh connection lost: the
+  // kernel hangs the program's side up. Nothing more is read or sent afterwards.
+  void HangUp();
   // Signals the terminal's foreground process group, as the terminal's own Ctrl+Z or Ctrl+C do.
   void SignalForeground(int sig);
   // Waits for the program to end, taking in its last output; false on timeout.

@@ -2,17 +2,20 @@
 // SIGWINCH while the program runs. A size beyond the bound is taken as the bound (the screen
 // stays at the top left, the memory stays small); a size of 0 shows the enlarge notice; neither
 // crashes the program nor stops it from starting, and a sane size afterwards brings the screen
-// back.
+// back. A terminal one row short shows the notice, and Esc there ends the program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <string>
 
+#include "e2e/editor_steps.h"
 #include "e2e/pty_terminal.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
 constexpr const char* kNotice = "Please enlarge the terminal to 80 x 25";
+constexpr const char* kWayOut = "Esc quits.";
 // What keyecho may hold at most, whatever size it is told: far below the gigabytes that a screen
 // of 5 000 x 5 000 cells took.
 constexpr long kMemoryBudgetKb = 400 * 1024;
@@ -87,6 +90,45 @@ TEST(TerminalSizes, AbsurdSizeThroughResize) {
     ExpectProgramShown(term, keys, how + ", then 25 x 80");
     ExpectEndsCleanly(term, how);
   }
+}
+
+// 80 x 24 is the default size of most terminals (and what a 25-row terminal leaves under a
+// multiplexer's status line): the notice says what it needs, what it has and how to leave, and
+// Esc there ends the program with status 0 and the terminal given back.
+TEST(TerminalSizes, AnEightyByTwentyFourStartEndsOnEsc) {
+  for (const char* program : {"glyphoplay", "glypho"}) {
+    SCOPED_TRACE(program);
+    ScopedTempDir dir;
+    PtyOptions options = ProgramOptions(program, {"/nl"});
+    options.rows = 24;
+    PtyTerminal term(options);
+    ASSERT_TRUE(term.WaitForTextAnywhere(kNotice)) << term.RowText(12);
+    EXPECT_TRUE(term.WaitForTextAnywhere("It is 80 x 24 now."));
+    EXPECT_TRUE(term.WaitForTextAnywhere(kWayOut));
+    term.Send("x");  // any other key is dropped
+    EXPECT_FALSE(term.WaitForExit(300));
+    term.Send("\x1b");
+    ASSERT_TRUE(term.WaitForExit());
+    ASSERT_TRUE(WIFEXITED(term.Status())) << term.Status();
+    EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
+    ExpectTerminalGivenBack(term, program);
+  }
+}
+
+// Esc at the notice in the middle of an editor run leaves as Quit does: the pair is finished.
+TEST(TerminalSizes, EscAtTheNoticeFinishesTheEditorsPair) {
+  ScopedTempDir dir;
+  PtyTerminal term(ProgramOptions("glypho", {"/nl"}));
+  OpenEditor(term, "small");
+  AddGlyphogram(term, "Look before you leap.", 1);
+  term.Resize(24, 80);
+  ASSERT_TRUE(term.WaitForTextAnywhere(kWayOut));
+  term.Send("\x1b");
+  ASSERT_TRUE(term.WaitForExit());
+  ASSERT_TRUE(WIFEXITED(term.Status())) << term.Status();
+  EXPECT_EQ(WEXITSTATUS(term.Status()), 0);
+  ExpectTerminalGivenBack(term, "Esc at the notice");
+  EXPECT_TRUE(PairInStep("small", 1));
 }
 
 }  // namespace

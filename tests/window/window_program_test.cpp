@@ -1,11 +1,13 @@
 // The window player end to end under a virtual X server: the main menu, idle without using the
 // processor, a Glyphogram chosen, a letter typed, the mouse moved, F9, and the way out; closing
-// the window; and the start without the screen font.
+// the window, in the player and, like a kill or losing the display, after an add in the editor;
+// and the start without the screen font.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +156,60 @@ TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
   ASSERT_TRUE(program->WaitForExit(10000, status));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_EQ(ReadText(dir.path() / "SAMPLE.glp"), original);
+}
+
+// Closing the window, a kill, or losing the display ends the editor as a hangup does: after an
+// add, the puzzle file is rebuilt as Quit would rebuild it before the program dies of the hangup
+// (or of the kill's own signal).
+TEST_F(WindowProgramTest, ClosingTheWindowOrLosingTheDisplayAfterAnAddFinishesTheEditorsPair) {
+  enum class Ending { Closed, Killed, Lost };
+  for (const Ending ending : {Ending::Closed, Ending::Killed, Ending::Lost}) {
+    const std::string base = ending == Ending::Closed   ? "CLOSED"
+                             : ending == Ending::Killed ? "KILLED"
+                                                        : "LOST";
+    SCOPED_TRACE(base);
+    auto program = Start(std::string(GLYPHO_BIN_DIR) + "/xglypho");
+    ASSERT_TRUE(program->WaitForText("F1 Create Glyphograms", 10000)) << program->ScreenText();
+    program->Xdotool("key F1");
+    ASSERT_TRUE(program->WaitForText("Enter filename :", 5000)) << program->ScreenText();
+    program->Xdotool("type " + base);
+    program->Xdotool("key Return");
+    ASSERT_TRUE(program->WaitForText("Author's Name :", 5000)) << program->ScreenText();
+    program->Xdotool("type Tester");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("and contains 0 Glyphogram(s).", 5000))
+        << program->ScreenText();
+    program->Xdotool("key a");
+    ASSERT_TRUE(program->WaitForText("ENTER THE QUOTATION", 5000)) << program->ScreenText();
+    program->Xdotool("type 'Look before you leap.'");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("Description :", 5000)) << program->ScreenText();
+    program->Xdotool("type Proverb");
+    program->Xdotool("key F10");
+    ASSERT_TRUE(program->WaitForText("Abandon", 5000)) << program->ScreenText();
+    program->Xdotool("key s");
+    ASSERT_TRUE(program->WaitForText("and contains 1 Glyphogram(s).", 5000))
+        << program->ScreenText();
+    ASSERT_FALSE(std::filesystem::exists(dir.path() / (base + ".glp")));
+
+    if (ending == Ending::Lost) {
+      server.reset();  // the X server ends
+    } else if (ending == Ending::Killed) {
+      kill(program->pid(), SIGTERM);
+    } else {
+      program->SendClose();
+    }
+    int status = 0;
+    ASSERT_TRUE(program->WaitForExit(10000, status));
+    const int diesOf = ending == Ending::Killed ? SIGTERM : SIGHUP;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == diesOf) << status;
+    const std::vector<uint8_t> source = ReadBytes(dir.path() / (base + ".gsr"));
+    const std::vector<uint8_t> puzzle = ReadBytes(dir.path() / (base + ".glp"));
+    ASSERT_EQ(source.size(), 2 * kSourceRecordBytes);
+    ASSERT_EQ(puzzle.size(), 2 * kPuzzleRecordBytes);
+    EXPECT_TRUE(std::equal(puzzle.begin() + kPuzzleRecordBytes, puzzle.end(),
+                           source.begin() + kSourceRecordBytes + kPuzzleFieldsInSource));
+  }
 }
 
 TEST_F(WindowProgramTest, TheWindowEditorProgramPrintsTheFormAsTheTerminalOneDoes) {

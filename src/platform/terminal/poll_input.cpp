@@ -2,9 +2,9 @@
 // idle program sleeps in the kernel. Bytes read go through the decoder into the key queue and
 // the mouse driver. While the key queue is full the terminal is not read: the kernel's input
 // buffer and the terminal hold what is typed or pasted until the program takes keys. While the
-// terminal is smaller than 80 x 25 the program is held here, with the enlarge notice showing, until
-// it is large enough again. Job control's stop (SIGTSTP) is carried out here too, where the screen
-// library may be called.
+// terminal is smaller than 80 x 25 the program is held here, with the enlarge notice showing,
+// until it is large enough again or Esc ends the program. Job control's stop (SIGTSTP) and a
+// request to end (SIGTERM, SIGHUP, SIGINT) are carried out here too, on the main thread.
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -19,6 +19,8 @@
 #include "platform/video.h"
 
 namespace {
+
+constexpr uint8_t kEscapeKey = 27;
 
 // The shorter of two waits, where -1 means no limit.
 int ShorterWait(int a, int b) {
@@ -88,19 +90,23 @@ void PollInput(int timeoutMs) {
       TakeResizeFlag();  // the continue's own wake-up: everything is redrawn here
       resized = true;
     }
+    if (int sig = EndRequestedBy(); sig != 0) EndTerminalRun(sig);
     if (resized) FollowTerminalSize();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
         !ReadTerminal(readable)) {
       // The terminal has gone away (hangup without the signal): end as a hangup does, and
       // when hangups are ignored, end all the same rather than wait on a dead terminal.
-      raise(SIGHUP);
-      terminal.started = false;
-      _exit(128 + SIGHUP);
+      EndTerminalRun(SIGHUP);
     }
     if (!inputHeld) DecoderTimePassed(terminal.decoder, ClockMs());
 
     if (TerminalTooSmall()) {
-      terminal.decoder.out.clear();  // typed blind: the user cannot see what it would do
+      // Typed blind, the user cannot see what a key would do: all are dropped but Esc, which
+      // the notice names as the way out.
+      for (const DecodedInput& in : terminal.decoder.out) {
+        if (!in.isMouse && in.key.ch == kEscapeKey) EndTerminalRun(0);
+      }
+      terminal.decoder.out.clear();
       continue;
     }
     bool arrived = DeliverDecodedInput(terminal.decoder);

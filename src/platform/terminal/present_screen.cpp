@@ -14,6 +14,11 @@
 
 namespace {
 
+// The notice shown while the terminal is smaller than the screen; Esc there ends the program
+// (poll_input.cpp).
+constexpr const char* kNoticeText = "Please enlarge the terminal to 80 x 25. It is";
+constexpr const char* kNoticeWayOut = "Esc quits.";
+
 CellWriter writer;
 VideoCell converted[kScreenRows][kScreenColumns];  // the video memory `frame` was made from
 TermCell frame[kScreenRows][kScreenColumns];
@@ -127,20 +132,29 @@ void Send() {
   writer.out.clear();
 }
 
-void DrawNotice() {
+void DrawNotice(const TerminalSize& size) {
   WriterForget(writer);
   WriterCursorVisible(writer, false);
   WriterClearScreen(writer);
-  // Word-wrapped to the width there is, centred.
-  const char* words[] = {"Please", "enlarge", "the", "terminal", "to", "80", "x", "25"};
+  // Word-wrapped to the width there is, centred: the size needed, the size there is, and the
+  // way out.
+  const std::string words = std::string(kNoticeText) + " " + std::to_string(size.cols) + " x " +
+                            std::to_string(size.rows) + " now.";
   std::vector<std::string> lines(1);
-  for (const char* word : words) {
-    std::string& line = lines.back();
-    if (!line.empty() &&
-        static_cast<int>(line.size() + 1 + std::strlen(word)) > terminal.sizeColumns) {
-      lines.emplace_back(word);
-    } else {
-      line += (line.empty() ? "" : " ") + std::string(word);
+  for (const std::string& paragraph : {words, std::string(kNoticeWayOut)}) {
+    if (!lines.back().empty()) lines.emplace_back();
+    size_t start = 0;
+    while (start < paragraph.size()) {
+      size_t end = paragraph.find(' ', start);
+      if (end == std::string::npos) end = paragraph.size();
+      const std::string word = paragraph.substr(start, end - start);
+      start = end + 1;
+      std::string& line = lines.back();
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > terminal.sizeColumns) {
+        lines.push_back(word);
+      } else {
+        line += (line.empty() ? "" : " ") + word;
+      }
     }
   }
   int top = (terminal.sizeRows - static_cast<int>(lines.size())) / 2;
@@ -212,7 +226,7 @@ void FollowTerminalSize() {
   writer.columns = terminal.sizeColumns;
   WriterForget(writer);  // the terminal may have moved or lost what it showed
   shapeKnown = false;    // and its cursor style, after a stop
-  if (tooSmall) DrawNotice();
+  if (tooSmall) DrawNotice(size);
 }
 
 bool TerminalTooSmall() {

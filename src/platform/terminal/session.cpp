@@ -35,6 +35,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/named_keys.h"
+#include "platform/shown_name.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/terminal/terminfo_caps.h"
@@ -167,8 +168,7 @@ std::string LineDrawingLetters() {
 
 // The terminal's description, or why not.
 bool LoadTerminfo(const char* type, const char*& failure) {
-  int found = 0;
-  if (setupterm(type, terminal.ttyFd, &found) != OK) {
+  if (!TerminfoSetUp(type, terminal.ttyFd)) {
     failure = "unknown terminal type";
     return false;
   }
@@ -215,10 +215,11 @@ std::string TakeTerminal() {
 
   const char* failure = nullptr;
   terminal.terminfoLoaded = LoadTerminfo(type, failure);
-  if (!terminal.terminfoLoaded) return std::string(failure) + " \"" + type + "\"";
+  // The type is shown escaped: it may hold control characters.
+  if (!terminal.terminfoLoaded) return std::string(failure) + " \"" + ShownName(type) + "\"";
   // A terminal that cannot place the cursor cannot show a full-screen program.
   if (Capability("cup").empty()) {
-    return std::string("the terminal type \"") + type + "\" cannot place the cursor";
+    return "the terminal type \"" + ShownName(type) + "\" cannot place the cursor";
   }
   return std::string();
 }
@@ -281,7 +282,8 @@ void PlatformStart() {
 
   if (const std::string failure = TakeTerminal(); !failure.empty()) {
     ReleaseTerminal(false);
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
+    std::fprintf(stderr, "%s: %s\n", ShownName(program_invocation_short_name).c_str(),
+                 failure.c_str());
     std::exit(1);
   }
   SetScreenModes();

@@ -1,10 +1,13 @@
-// Signal handling of the terminal platform. A signal that ends the program (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT, and the fatal SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first gives the
-// terminal back with bytes and modes prepared beforehand, using only write and tcsetattr, then
-// dies as the signal says. SIGWINCH wakes the input wait through a self-pipe, and so do job
-// control's SIGTSTP (the input wait gives the terminal back and stops the program) and SIGCONT
-// (everything is redrawn). The screen library's own SIGTSTP handler is never installed: it
-// would leave mouse reporting on while the shell has the terminal.
+// Signal handling of the terminal platform. A request to end (SIGTERM, SIGHUP, SIGINT) is only
+// noted, and wakes the input wait through a self-pipe: the main thread ends the run there (see
+// end_of_run.h), giving the terminal back and running the program's end work. A second request,
+// or kEndGraceSeconds without the run having ended, ends the program at once from the handler.
+// That, and a signal that ends the program outright (SIGQUIT and the fatal SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT), gives the terminal back with bytes and modes prepared beforehand,
+// using only write and tcsetattr, then dies as the signal says. SIGWINCH wakes the input wait
+// too, and so do job control's SIGTSTP (the input wait gives the terminal back and stops the
+// program) and SIGCONT (everything is redrawn). The screen library's own SIGTSTP handler is never
+// installed: it would leave mouse reporting on while the shell has the terminal.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,17 +24,26 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr int kEndSignalCount = sizeof(kEndSignals) / sizeof(kEndSignals[0]);
 
+// How long the end work may take after a request to end before the program ends regardless.
+constexpr unsigned kEndGraceSeconds = 10;
+
+bool IsEndRequest(int sig) {
+  return sig == SIGTERM || sig == SIGHUP || sig == SIGINT;
+}
+
 struct sigaction previousAction[kEndSignalCount];
 bool caught[kEndSignalCount] = {};
 struct sigaction previousResizeAction;
 struct sigaction previousStopAction;
 struct sigaction previousContinueAction;
+struct sigaction previousAlarmAction;
 bool stopCaught = false;
 bool installed = false;
 
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t resizePending = 0;
 volatile sig_atomic_t stopPending = 0;
+volatile sig_atomic_t endRequested = 0;  // the signal that asked the run to end, 0 for none
 
 // What the handler writes; filled while the signals are blocked.
 char restoreBytes[1024];
@@ -66,6 +78,21 @@ void WakeInputWait() {
   errno = savedErrno;
 }
 
+void OnEndRequest(int sig) {
+  if (endRequested != 0 || wakePipe[1] < 0) {
+    OnEndSignal(sig);  // asked twice, or no way to wake the wait: at once
+    return;
+  }
+  endRequested = sig;
+  alarm(kEndGraceSeconds);
+  WakeInputWait();
+}
+
+// The end work overran its time: end as the first request said, at once.
+void OnEndDeadline(int) {
+  if (endRequested != 0) OnEndSignal(endRequested);
+}
+
 // SIGWINCH, and SIGCONT: after a stop of any kind the terminal may show something else.
 void OnResize(int) {
   resizePending = 1;
@@ -94,15 +121,17 @@ void InstallSignalHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   for (int sig : kEndSignals) sigaddset(&action.sa_mask, sig);
-  action.sa_handler = OnEndSignal;
   for (int i = 0; i < kEndSignalCount; ++i) {
     struct sigaction old {};
     sigaction(kEndSignals[i], nullptr, &old);
     previousAction[i] = old;
     // A signal ignored when the program started (as under nohup) stays ignored.
     caught[i] = old.sa_handler != SIG_IGN;
+    action.sa_handler = IsEndRequest(kEndSignals[i]) ? OnEndRequest : OnEndSignal;
     if (caught[i]) sigaction(kEndSignals[i], &action, nullptr);
   }
+  action.sa_handler = OnEndDeadline;
+  sigaction(SIGALRM, &action, &previousAlarmAction);
 
   struct sigaction resize {};
   sigemptyset(&resize.sa_mask);
@@ -142,6 +171,9 @@ void RemoveSignalHandlers() {
   }
   sigaction(SIGWINCH, &previousResizeAction, nullptr);
   sigaction(SIGCONT, &previousContinueAction, nullptr);
+  // While the end work runs the deadline stays armed; a new request to end meanwhile finds the
+  // signal's own disposition again, and so ends the program at once.
+  if (endRequested == 0) sigaction(SIGALRM, &previousAlarmAction, nullptr);
   if (stopCaught) sigaction(SIGTSTP, &previousStopAction, nullptr);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   for (int& fd : wakePipe) {
@@ -163,6 +195,10 @@ bool TakeResizeFlag() {
   if (!resizePending) return false;
   resizePending = 0;
   return true;
+}
+
+int EndRequestedBy() {
+  return endRequested;
 }
 
 bool TakeStopFlag() {

@@ -55,7 +55,6 @@ TerminalSize ReadTerminalSize(int fd);
 // locale that is not installed); true when it is UTF-8 (character_locale.cpp).
 bool ChooseCharacterLocale();
 
-
 // Signal handling (terminal_signals.cpp). Install runs before the terminal is taken; the restore
 // bytes are what a dying process writes to the terminal before it goes.
 void InstallSignalHandlers();
@@ -64,7 +63,12 @@ void RemoveSignalHandlers();
 int ResizeWakeFd();     // becomes readable when the terminal changed size (or on a stop signal)
 bool TakeResizeFlag();  // true once after each change of size or continue; empties the wake pipe
 bool TakeStopFlag();    // true once after each SIGTSTP; call after TakeResizeFlag
+int EndRequestedBy();   // the signal that asked the run to end (SIGTERM, SIGHUP, SIGINT), or 0
 void StopProcess();     // stops the process as SIGTSTP would; returns when it is continued
+
+// Ends the run at the input wait: the terminal given back, the program's end work, then the
+// process ends as EndProcessAs(sig) says (terminal_end.cpp).
+[[noreturn]] void EndTerminalRun(int sig);
 
 // Job control's stop (session.cpp): gives the terminal back as at the end, stops, and when
 // continued takes the terminal again; the caller then redraws everything.

@@ -3,7 +3,10 @@
 #include "platform/terminal/terminfo_caps.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <term.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,14 +49,66 @@ std::string Raw(const char* name) {
   return value;
 }
 
+// The most a string may delay the terminal, in milliseconds (see TerminfoSetUp).
+int paddingLimitMs = kPaddingLimitMs;
+
+// The delay of one padding ("$<5.5*/>" is 5.5 ms), and its flags ("*/").
+double DelayOf(const std::string& padding, std::string& flags) {
+  double ms = 0;
+  double scale = 0;
+  flags.clear();
+  for (size_t i = 2; i + 1 < padding.size(); ++i) {
+    const char c = padding[i];
+    if (c >= '0' && c <= '9') {
+      if (scale == 0) {
+        ms = ms * 10 + (c - '0');
+      } else {
+        ms += (c - '0') * scale;
+        scale /= 10;
+      }
+    } else if (c == '.') {
+      scale = 0.1;
+    } else if (c == '*' || c == '/') {
+      flags += c;
+    }
+  }
+  return ms;
+}
+
+// A string whose delays add up to at most paddingLimitMs: later ones are shortened or left out,
+// so that no entry, however hostile, stalls the screen.
+std::string WithPaddingCapped(const std::string& value) {
+  double left = paddingLimitMs;
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const size_t end = value.find('>', i);
+    if (value.compare(i, 2, "$<") != 0 || end == std::string::npos) {
+      out += value[i];
+      continue;
+    }
+    std::string flags;
+    const double ms = std::min(DelayOf(value.substr(i, end + 1 - i), flags), left);
+    flags.erase(std::remove(flags.begin(), flags.end(), '*'), flags.end());  // no multiplying
+    const int whole = static_cast<int>(ms);
+    if (whole > 0) out += "$<" + std::to_string(whole) + flags + ">";
+    left -= whole;
+    i = end;
+  }
+  return out;
+}
+
 // A string of the entry with only the delays the terminal needs. One with flow control (xon)
 // needs only its mandatory ones ($<n/>): tputs without a curses screen would pad every delay,
-// eight NULs a time on a pseudo-terminal. Done once, as the entry is read.
+// eight NULs a time on a pseudo-terminal. What is left is capped. Done once, as the entry is
+// read.
 std::string Needed(const char* name) {
-  const std::string raw = Raw(name);
-  if (raw.empty() || tigetflag("xon") <= 0) return raw;
-  return WithoutPadding(
-      raw, [](const std::string& delay) { return delay.find('/') == std::string::npos; });
+  std::string raw = Raw(name);
+  if (raw.find("$<") == std::string::npos) return raw;
+  if (tigetflag("xon") > 0) {
+    raw = WithoutPadding(
+        raw, [](const std::string& delay) { return delay.find('/') == std::string::npos; });
+  }
+  return WithPaddingCapped(raw);
 }
 
 std::string Fixed(const char* name) {
@@ -68,9 +123,26 @@ std::string Unpadded(const std::string& value) {
 
 }  // namespace
 
+int PaddingLimitFor(int fd) {
+  // A pseudo-terminal's other end is a program (an emulator, ssh, a multiplexer), which never
+  // needs time to catch up. Its slaves have the Unix 98 majors 136-143, or 3 (BSD style).
+  unsigned int device = 0;
+  if (ioctl(fd, TIOCGDEV, &device) == 0) {
+    const unsigned int major = (device >> 8) & 0xfff;
+    if ((major >= 136 && major <= 143) || major == 3) return 0;
+  }
+  return kPaddingLimitMs;
+}
+
+void TerminfoLimitPadding(int ms) {
+  paddingLimitMs = ms;
+}
+
 bool TerminfoSetUp(const char* type, int fd) {
   int found = 0;
-  return setupterm(type, fd, &found) == OK;
+  if (setupterm(type, fd, &found) != OK) return false;
+  TerminfoLimitPadding(PaddingLimitFor(fd));
+  return true;
 }
 
 void TerminfoRelease() {

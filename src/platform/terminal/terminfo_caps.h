@@ -20,9 +20,18 @@ struct TerminfoCaps {
   int pairs = 0;
 };
 
+// The most that the padding of one string may delay a terminal that is not a pseudo-terminal.
+constexpr int kPaddingLimitMs = 50;
+
 // Looks up the entry of a terminal type (setupterm) and makes it the current one; false when
-// there is none. TerminfoRelease frees it.
+// there is none. TerminfoRelease frees it. The strings read from it then delay the terminal `fd`
+// at most PaddingLimitFor(fd) milliseconds each.
 bool TerminfoSetUp(const char* type, int fd);
+
+// No delay at all for a pseudo-terminal, kPaddingLimitMs for any other.
+int PaddingLimitFor(int fd);
+// Sets the limit for the strings read from now on (TerminfoSetUp sets it from the terminal).
+void TerminfoLimitPadding(int ms);
 void TerminfoRelease();
 
 // One string of the current entry (empty when absent), as it stands there, and as it is sent

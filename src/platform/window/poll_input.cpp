@@ -52,6 +52,7 @@ void FollowFocus(bool focused) {
 bool TakeEvent(const SDL_Event& event) {
   WindowSession& s = windowSession;
   if (event.type == SDL_QUIT) EndAsHangup();
+  if (int sig = EndRequestOf(event); sig != 0) EndWindowRun(sig);
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_CLOSE:

@@ -10,6 +10,7 @@
 //   GLYPHO_FONT    a PSF font file to use instead of the console-data package's default8x16.
 #include "platform/session.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/end_of_run.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/system/system_clock.h"
@@ -31,6 +33,25 @@ namespace {
 
 constexpr int kAspectHeight = kScreenWidthPixels * 3 / 4;  // 540: 720 wide at 4:3
 constexpr int kLargestScale = 16;
+
+// The X server gone (killed, the connection lost): the run ends as a closed window ends it,
+// rather than by Xlib's own exit. Nothing more may be asked of that display.
+int OnDisplayLost(void*) {
+  windowSession.displayLost = true;
+  EndAsHangup();
+}
+
+// Xlib is loaded by SDL itself, so its handler is set through the library already loaded; on
+// another video driver (Wayland) there is none and nothing is set.
+void FollowDisplayLoss() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using IoErrorHandler = int (*)(void*);
+  auto setHandler =
+      reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler != nullptr) setHandler(OnDisplayLost);
+  dlclose(xlib);  // SDL keeps it loaded
+}
 
 [[noreturn]] void FailStart(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
@@ -67,8 +88,8 @@ void PlatformStart() {
   if (!LoadScreenFont(fontPath, s.font, why))
     FailStart(why + " (the screen font; install the package " + kScreenFontPackage + ")");
 
-  // SIGINT and SIGTERM keep their usual effect, as for the terminal program; the screen saver
-  // stays allowed, as a puzzle is no film.
+  // SDL's own SIGINT and SIGTERM handlers are left out: ours end the run as the terminal
+  // program's do (window_signals.cpp). The screen saver stays allowed, as a puzzle is no film.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window's surface is the display's own memory (shared with the X server), not a
@@ -85,6 +106,8 @@ void PlatformStart() {
                               logicalHeight * scale, SDL_WINDOW_RESIZABLE);
   if (s.window == nullptr) FailStart(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.window, kScreenWidthPixels, logicalHeight);
+  FollowDisplayLoss();
+  InstallWindowSignalHandlers();
   s.logicalHeight = logicalHeight;
   // The picture is drawn by the program into the window's own surface, not through a 3D
   // renderer: a cursor blink then costs one cell's pixels, not a frame of the whole window.
@@ -118,7 +141,7 @@ void PlatformEnd() {
   if (!s.started) return;
   s.started = false;
   SDL_FreeSurface(s.screen);
-  SDL_DestroyWindow(s.window);
+  if (!s.displayLost) SDL_DestroyWindow(s.window);
   s.screen = nullptr;
   s.window = nullptr;
   // SDL itself stays loaded until the process ends, which follows at once: shutting it down
@@ -134,17 +157,21 @@ void ToggleFullScreen() {
   s.frameStale = true;
 }
 
+void EndWindowRun(int sig) {
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    PlatformEnd();
+    RunEndOfRunWork();  // the end of a run cut short (end_of_run.h): the editor finishes its files
+  }
+  // Die of the signal itself, so that whoever started the program sees what it sees when a
+  // terminal program ends so.
+  signal(sig, SIG_DFL);
+  EndProcessAs(sig);
+}
+
 void EndAsHangup() {
-  PlatformEnd();
-  // Die of the hangup signal itself, so that whoever started the program sees what it sees
-  // when a terminal program's terminal goes away.
-  signal(SIGHUP, SIG_DFL);
-  sigset_t hangup;
-  sigemptyset(&hangup);
-  sigaddset(&hangup, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);
+  EndWindowRun(SIGHUP);
 }
 
 bool PlatformInputStarted() {

@@ -20,6 +20,7 @@ struct WindowSession {
   bool squarePixels = false;      // else the 4:3 picture of a PC monitor
   int logicalHeight = 540;        // the picture's height at scale 1: 400 square, 540 at 4:3
   bool frameStale = true;         // the window must be drawn again (exposed, resized)
+  bool displayLost = false;       // the X server has gone: no more calls that reach it
   ScreenFont font{};
   ScreenPainter painter;
   WindowInput input;
@@ -34,5 +35,13 @@ void ToggleFullScreen();
 // Whether the cursor is showing and blinking now (so that a wait must wake for its blink).
 bool CursorBlinking();
 
-// Closing the window ends the program as a hangup ends the terminal one.
+// Closing the window, or losing its display, ends the program as a hangup ends the terminal
+// one, through the end of a run cut short (end_of_run.h); a request to end by a signal the same
+// way, dying of that signal.
 [[noreturn]] void EndAsHangup();
+[[noreturn]] void EndWindowRun(int sig);
+
+// Signals that ask the program to end (window_signals.cpp): installed once the window is open;
+// each arrives as an SDL event, of which EndRequestOf gives the signal (0 for any other event).
+void InstallWindowSignalHandlers();
+int EndRequestOf(const SDL_Event& event);
