@@ -253,7 +253,7 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
 bool JournalPresent(const RecordFile& file) {
   struct stat info {};
   for (const std::string& name : JournalNamesOf(file)) {
-    if (lstat(name.c_str(), &info) == 0) return true;
+    if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
   }
   return false;
 }

@@ -17,7 +17,8 @@
 // directory that may not be written, both names taken); every other failure ends the program.
 bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record);
 
-// True when something has one of the open file's journal names.
+// True when a regular file has one of the open file's journal names (what else has one is
+// never read).
 bool JournalPresent(const RecordFile& file);
 
 // Plays back each journal of the open file (under the first name, this user's and the file
