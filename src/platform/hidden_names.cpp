@@ -90,16 +90,16 @@ std::string Join(const std::string& directory, const std::string& name) {
 }
 
 // Removes `path` when it is a regular file that no program has marked in use and that was last
-// written more than an hour ago. The mark is held across the removal, and the name is checked
-// to be the file that was marked, so a writer that comes a moment later makes a new file.
-void RemoveIfLeftover(const std::string& path) {
+// written more than `minimumAge` seconds ago. The mark is held across the removal, and the name
+// is checked to be the file that was marked.
+void RemoveIfLeftover(const std::string& path, int minimumAge) {
   struct stat now {};
   if (lstat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return;  // no device is opened
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && TakeInUseMark(fd) == InUseMark::Taken &&
-      info.st_mtime < time(nullptr) - kLeftoverAgeSeconds && lstat(path.c_str(), &now) == 0 &&
+      info.st_mtime < time(nullptr) - minimumAge && lstat(path.c_str(), &now) == 0 &&
       now.st_dev == info.st_dev && now.st_ino == info.st_ino) {
     unlink(path.c_str());
   }
@@ -158,10 +158,15 @@ void SweepLeftovers(const std::string& directory) {
     }
   }
   closedir(dir);
-  for (const std::string& name : temps) RemoveIfLeftover(Join(directory, name));
+  // A temporary file is marked a moment after it is made, so a young one may be a writer's that
+  // is not marked yet. A journal's writer sees whether its journal was removed in that moment
+  // and makes it anew (record_journal.cpp), so journals need no age.
+  for (const std::string& name : temps) {
+    RemoveIfLeftover(Join(directory, name), kLeftoverAgeSeconds);
+  }
   for (const std::string& name : journals) {
     if (hashesInUse.count(std::string(JournalHash(name))) == 0) {
-      RemoveIfLeftover(Join(directory, name));
+      RemoveIfLeftover(Join(directory, name), 0);
     }
   }
 }

@@ -23,10 +23,11 @@ std::string UserJournalPathFor(const std::string& path, uid_t uid);
 // A fresh temporary name in `directory`, unique to this process.
 std::string TempPathIn(const std::string& directory);
 
-// How old an unmarked hidden file must be before the sweep takes it for a leftover.
+// How old an unmarked temporary file must be before the sweep takes it for a leftover.
 constexpr int kLeftoverAgeSeconds = 3600;
 
-// Removes, once per directory and run, what killed programs left in `directory`: files of the
-// temporary-name pattern, and journals whose data file is gone; each only when no program has
-// it marked in use (file_locks.h) and it was last written more than kLeftoverAgeSeconds ago.
+// Removes, once per directory and run, what killed programs left in `directory`, each only when
+// it is a regular file that no program has marked in use (file_locks.h): files of the
+// temporary-name pattern last written more than kLeftoverAgeSeconds ago, and journals whose
+// data file is gone.
 void SweepLeftovers(const std::string& directory);

@@ -165,8 +165,20 @@ std::vector<std::string> JournalNamesOf(const RecordFile& file) {
   return names;
 }
 
-int CreateJournal(const std::string& journal) {
-  return open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Makes the journal `journal` and marks it in use; -1 with the errno in `err` when it cannot be
+// made. A sweep in another program may remove a journal in the moment before it is marked: it
+// is then made anew, so that no journal in use is ever without its name.
+int CreateMarkedJournal(const std::string& journal, int& err) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd =
+        open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    err = errno;
+    if (fd < 0) return -1;
+    MarkInUse(fd);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_nlink > 0 || attempt == 8) return fd;
+    close(fd);
+  }
 }
 
 // Removes the journal `journal` unless it is not a regular file or a live program writes it.
@@ -198,14 +210,12 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
   int openErr = 0;
   for (const std::string& name :
        {JournalPathFor(file.realPath), UserJournalPathFor(file.realPath, geteuid())}) {
-    fd = CreateJournal(name);
-    openErr = errno;
+    fd = CreateMarkedJournal(name, openErr);
     if (fd < 0 && openErr == EEXIST) {
       // A journal that the open did not find (made since by a program that then died): play it
       // back first, then make this one. What is still there is not a journal of ours.
       ReplayJournalAt(file, name);
-      fd = CreateJournal(name);
-      openErr = errno;
+      fd = CreateMarkedJournal(name, openErr);
     }
     if (fd >= 0) {
       journal = name;
@@ -219,7 +229,6 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
     Fail(openErr, kErrDiskWrite);
   }
   const Descriptor held(fd);
-  MarkInUse(fd);
   auto abandon = [&](int failure) {
     unlink(journal.c_str());
     Fail(failure, kErrDiskWrite);

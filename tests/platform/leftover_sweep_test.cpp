@@ -2,8 +2,8 @@
 // a hidden file, never by a process id: a temporary file that a live program writes survives,
 // even one in another PID namespace (a container sharing the folder) whose process id means
 // nothing here, and so does a user's file named like one while it is held; an unmarked one
-// survives its first hour and goes after it. A journal goes only when its data file is gone, no
-// program writes it, and it is older than an hour.
+// survives its first hour and goes after it. A journal goes when its data file is gone and no
+// program writes it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -103,7 +103,7 @@ std::string TempName(pid_t pid, const char* random) {
   return name;
 }
 
-TEST_F(LeftoverSweepTest, ASaveRemovesOnlyUnmarkedLeftoversOlderThanAnHour) {
+TEST_F(LeftoverSweepTest, ASaveRemovesOnlyLeftoversThatNoProgramHolds) {
   enum Held { None, Here, OtherNamespace };
   struct Case {
     const char* what;
@@ -131,7 +131,7 @@ TEST_F(LeftoverSweepTest, ASaveRemovesOnlyUnmarkedLeftoversOlderThanAnHour) {
       {"the journal of a file that is gone, being written", JournalPathFor("MOVED.glp"), true, Here,
        true},
       {"the journal of a file that is gone, younger than an hour", JournalPathFor("GONE3.glp"),
-       false, None, true},
+       false, None, false},
       {"the journal of a file that is there", JournalPathFor("G.glp"), true, None, true},
       {"a user's file of another hidden name", ".glypho-x.tmp", true, None, true},
       {"a user's NAME.TMP", "F.TMP", true, None, true},
