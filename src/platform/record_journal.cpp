@@ -274,4 +274,8 @@ void ReplayJournal(RecordFile& file) {
 void DropJournalOf(const std::string& path) {
   DropJournalAt(JournalPathFor(path));
   DropJournalAt(UserJournalPathFor(path, geteuid()));
+  struct stat data {};
+  if (stat(path.c_str(), &data) == 0 && data.st_uid != geteuid()) {
+    DropJournalAt(UserJournalPathFor(path, data.st_uid));
+  }
 }

@@ -29,5 +29,6 @@ bool JournalPresent(const RecordFile& file);
 // holds the exclusive lock.
 void ReplayJournal(RecordFile& file);
 
-// Removes the journals of the file `path` (the old file's, once a new one took its name).
+// Removes the journals of the file `path` under each of the names ReplayJournal looks at (the
+// old file's, once a new one took its name or the file was emptied).
 void DropJournalOf(const std::string& path);

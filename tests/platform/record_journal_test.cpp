@@ -119,6 +119,11 @@ TEST_F(JournalTest, HiddenNamesFitAnyNameAndNeverMeet) {
     EXPECT_LE(journal.size(), 32u);
     EXPECT_EQ(DirectoryPart(JournalPathFor(name)), DirectoryPart(name));
   }
+  const std::string second = NamePart(UserJournalPathFor("dir/" + longest, 4294967295u));
+  EXPECT_EQ(second.front(), '.');
+  EXPECT_LE(second.size(), 40u);
+  EXPECT_NE(UserJournalPathFor("Q.glp", 1000), JournalPathFor("Q.glp"));
+  EXPECT_NE(UserJournalPathFor("Q.glp", 1000), UserJournalPathFor("Q.glp", 1001));
   EXPECT_NE(JournalPathFor("Q.glp"), JournalPathFor("Q.gsr"));
   EXPECT_NE(JournalPathFor("Q.glp"), JournalPathFor("q.glp"));
   const std::string temp = NamePart(TempPathIn("."));
