@@ -3,7 +3,7 @@
 // even one in another PID namespace (a container sharing the folder) whose process id means
 // nothing here, and so does a user's file named like one while it is held; an unmarked one
 // survives its first hour and goes after it. A journal goes when its data file is gone and no
-// program writes it.
+// program writes it. A program marks its own temporary file for as long as it writes it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -168,6 +168,26 @@ TEST_F(LeftoverSweepTest, ASaveRemovesOnlyLeftoversThatNoProgramHolds) {
   for (const Case& c : cases) {
     EXPECT_EQ(Exists(c.name), c.survives) << c.what;
   }
+}
+
+// A program's own temporary file is marked in use from the moment it is made until it has taken
+// its name, so that the sweep of another program leaves it alone; then the mark is gone.
+TEST_F(LeftoverSweepTest, AReplacementIsMarkedInUseWhileItIsWritten) {
+  auto markedElsewhere = [](const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path;
+    const bool marked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return marked;
+  };
+  WriteBytes("N.glp", Bytes(kSize, 1));
+  RecordFile file;
+  BeginReplaceFile(file, "N.glp", "N.TMP", kSize);
+  WriteRecord(file, Bytes(kSize, 2));
+  EXPECT_TRUE(markedElsewhere("/proc/self/fd/" + std::to_string(file.fd)));
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("N.glp"), Bytes(kSize, 2));
+  EXPECT_FALSE(markedElsewhere("N.glp"));
 }
 
 }  // namespace
