@@ -13,7 +13,7 @@ namespace {
 
 // Records go through in runs, so that a source file of thousands of Glyphograms costs a few
 // system calls per run instead of two per record.
-constexpr int32_t kRunRecords = 1024;
+constexpr int64_t kRunRecords = 1024;
 
 }  // namespace
 
@@ -21,11 +21,11 @@ void BuildPuzzleFile(const std::string& name) {
   OpenRecordFile(sourceFile);  // back at its start
   // The new file takes the old one's place only when it is complete (ClosePuzzleFile).
   CreatePuzzleFile(PuzzleNameFor(name));
-  const int32_t records = RecordCount(sourceFile);
+  const int64_t records = RecordCount(sourceFile);
   std::vector<uint8_t> in(kRunRecords * kSourceRecordSize);
   std::vector<uint8_t> out(kRunRecords * kPuzzleRecordSize);
-  for (int32_t first = 0; first < records; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, records - first);
+  for (int64_t first = 0; first < records; first += kRunRecords) {
+    const int64_t count = std::min(kRunRecords, records - first);
     ReadRecordRun(sourceFile,
                   std::span<uint8_t>(in.data(), static_cast<size_t>(count) * kSourceRecordSize));
     for (int32_t i = 0; i < count; ++i) {

@@ -77,12 +77,12 @@ void ShowDeletionMark(bool marked) {
 // Counts the marked Glyphograms of the open source file. The records are read in runs and only
 // their marks looked at, so that a large file costs a few system calls per run.
 int32_t CountMarked() {
-  constexpr int32_t kRunRecords = 64;
+  constexpr int64_t kRunRecords = 64;
   std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
   int32_t marked = 0;
   SeekRecord(sourceFile, 1);
-  for (int32_t first = 1; first <= glyphogramCount; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, glyphogramCount + 1 - first);
+  for (int64_t first = 1; first <= glyphogramCount; first += kRunRecords) {
+    const int64_t count = std::min(kRunRecords, glyphogramCount + 1 - first);
     ReadRecordRun(sourceFile,
                   std::span<uint8_t>(run.data(), static_cast<size_t>(count) * kSourceRecordSize));
     for (int32_t i = 0; i < count; ++i) {

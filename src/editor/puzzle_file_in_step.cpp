@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int32_t kRunRecords = 64;
+constexpr int64_t kRunRecords = 64;
 
 }  // namespace
 
 bool PuzzleFileInStep(const std::string& name) {
-  const int32_t records = RecordCount(sourceFile);
+  const int64_t records = RecordCount(sourceFile);
   if (records <= 1) return true;  // no Glyphogram: nothing to build
   const std::string puzzleName = PuzzleNameFor(name);
   if (FindExistingName(puzzleName).empty()) return false;
@@ -35,8 +35,8 @@ bool PuzzleFileInStep(const std::string& name) {
   SourceRecord source;
   PuzzleRecord expected;
   PuzzleRecord found;
-  for (int32_t first = 1; inStep && first < records; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, records - first);
+  for (int64_t first = 1; inStep && first < records; first += kRunRecords) {
+    const int64_t count = std::min(kRunRecords, records - first);
     ReadRecordRun(sourceFile,
                   std::span<uint8_t>(in.data(), static_cast<size_t>(count) * kSourceRecordSize));
     ReadRecordRun(

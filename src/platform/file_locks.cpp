@@ -1,8 +1,10 @@
 // Open file description locks on two ranges of a file: its records [0, kHoldByte) and the hold
 // byte at kHoldByte. Neither range is ever written; locks past the end of a file are allowed.
+// The in-use mark of hidden files is a flock, which does not meet those locks.
 #include "platform/file_locks.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
 
 #include <algorithm>
@@ -68,4 +70,31 @@ bool HoldTakenElsewhere(int fd) {
 bool TakeHold(int fd) {
   if (TrySet(fd, RangeLock(F_WRLCK, kHoldByte, 1))) return true;
   return errno != EAGAIN && errno != EACCES;  // no locks on this file system: nothing to hold
+}
+
+namespace {
+
+int TryFlock(int fd) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+}  // namespace
+
+// A sweep or a play-back holds the mark of a file for a few system calls; a file just made has
+// nobody else's mark, so the few tries here are the rare case.
+void MarkInUse(int fd) {
+  int step = 1;
+  for (int waited = 0; TryFlock(fd) == EWOULDBLOCK && waited < 1000; waited += step) {
+    SleepMs(step);
+    step = std::min(step * 2, 100);
+  }
+}
+
+InUseMark TakeInUseMark(int fd) {
+  const int err = TryFlock(fd);
+  if (err == 0) return InUseMark::Taken;
+  return err == EWOULDBLOCK ? InUseMark::HeldElsewhere : InUseMark::Unsupported;
 }

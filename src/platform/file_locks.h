@@ -23,3 +23,17 @@ bool HoldTakenElsewhere(int fd);
 
 // Takes the hold byte of the open file `fd` at once; false when another open holds it.
 bool TakeHold(int fd);
+
+// The in-use mark of a hidden file (a temporary file being written, a journal): an exclusive
+// flock on the whole file, held by the program that writes it for as long as it has the file
+// open. flock belongs to the open file, not to a process id, so it holds across PID namespaces.
+enum class InUseMark { Taken, HeldElsewhere, Unsupported };
+
+// Marks the open file `fd` as in use by this open, waiting a moment at most for a sweep or a
+// play-back that looks at it just then.
+void MarkInUse(int fd);
+
+// Takes the mark of the open file `fd` at once, for a sweep or a play-back: Taken (held until the
+// file is closed), HeldElsewhere while a program writes the file, Unsupported on a file system
+// without locks, where nothing can be told.
+InUseMark TakeInUseMark(int fd);

@@ -155,6 +155,10 @@ bool OpenDescriptor(RecordFile& file, int flags, mode_t mode, bool mayBeBusy = f
     close(fd);
     RunError(kErrAccessDenied);
   }
+  if (info.st_size / file.recordSize > kMaxRecords) {
+    close(fd);
+    RunError(kErrRangeCheck);
+  }
   file.fd = fd;
   file.position = 0;
   file.device = info.st_dev;
@@ -278,7 +282,7 @@ bool RecordFileIsOpen(const RecordFile& file) {
   return file.fd >= 0;
 }
 
-void SeekRecord(RecordFile& file, int32_t n) {
+void SeekRecord(RecordFile& file, int64_t n) {
   RequireOpen(file);
   CheckInjectedFault(kErrDiskRead);
   if (n < 0) RunError(kErrDiskRead);
@@ -296,12 +300,14 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   WriteRecordRun(file, record);
 }
 
-int32_t RecordCount(RecordFile& file) {
+int64_t RecordCount(RecordFile& file) {
   RequireOpen(file);
   CheckInjectedFault(kErrDiskRead);
   struct stat info {};
   if (fstat(file.fd, &info) != 0) Fail(errno, kErrDiskRead);
-  return static_cast<int32_t>(info.st_size / file.recordSize);
+  const int64_t records = info.st_size / file.recordSize;
+  if (records > kMaxRecords) RunError(kErrRangeCheck);
+  return records;
 }
 
 bool AtEndOfRecords(RecordFile& file) {
@@ -360,6 +366,7 @@ void BeginReplaceFile(RecordFile& file, const std::string& target, const std::st
     fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && (errno != EEXIST || attempt == 8)) Fail(errno, kErrAccessDenied);
   }
+  MarkInUse(fd);  // until it is closed: no sweep in any program takes it for a leftover
   file.fd = fd;
   file.position = 0;
   file.tempPath = temp;
@@ -427,7 +434,7 @@ FileAtPath FollowReplacedFile(RecordFile& file) {
       return attempt == 0 ? FileAtPath::Same : FileAtPath::Reopened;
     }
     // Replaced: the file that is there now, locked as the old one was, at the same record.
-    const int32_t position = file.position;
+    const int64_t position = file.position;
     const bool wasLocked = file.locked;
     UnlockRecords(file);
     OpenDescriptor(file, O_RDWR, 0);

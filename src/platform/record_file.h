@@ -10,12 +10,17 @@
 #include <span>
 #include <string>
 
+// The most records a file may hold: record numbers fit the journal's 32-bit field and the
+// programs' counts. Opening a larger file, or writing a record past this, ends the program with
+// the range check error (201), before anything is read or written.
+constexpr int64_t kMaxRecords = 0x7fffffff;
+
 struct RecordFile {
   std::string name;           // the name the file was assigned
   std::string diskName;       // the name as it stands in the directory, once open
   int fd = -1;                // -1 while closed
   int recordSize = 0;         // bytes per record
-  int32_t position = 0;       // the record the next read or write uses
+  int64_t position = 0;       // the record the next read or write uses
   std::string replaceTarget;  // set while this file is a replacement for that file
   std::string tempPath;       // the replacement's hidden name; empty while it has none yet
   std::string realPath;       // the file the name leads to, through any link, once open
@@ -46,7 +51,7 @@ bool RecordFileIsOpen(const RecordFile& file);
 
 // Positions the file at record n (0-based). Positions past the end are allowed; reading there
 // fails.
-void SeekRecord(RecordFile& file, int32_t n);
+void SeekRecord(RecordFile& file, int64_t n);
 
 // Reads or writes one whole record at the current position and moves to the next record.
 // `record` must be exactly recordSize bytes. A read that finds less than a whole record fails
@@ -66,8 +71,9 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 // written), the record is written in place and flushed.
 void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record);
 
-// Whole records in the file; stray bytes after the last whole record do not count.
-int32_t RecordCount(RecordFile& file);
+// Whole records in the file; stray bytes after the last whole record do not count. A file that
+// has grown past kMaxRecords since it was opened ends the program with the range check error.
+int64_t RecordCount(RecordFile& file);
 
 // True when the position is at or past the last whole record.
 bool AtEndOfRecords(RecordFile& file);

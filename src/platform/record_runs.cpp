@@ -23,16 +23,16 @@ off_t OffsetOf(const RecordFile& file) {
   return static_cast<off_t>(file.position) * file.recordSize;
 }
 
-int32_t RecordsIn(const RecordFile& file, size_t bytes) {
+int64_t RecordsIn(const RecordFile& file, size_t bytes) {
   assert(file.recordSize > 0 && bytes % static_cast<size_t>(file.recordSize) == 0);
-  return static_cast<int32_t>(bytes / static_cast<size_t>(file.recordSize));
+  return static_cast<int64_t>(bytes / static_cast<size_t>(file.recordSize));
 }
 
 }  // namespace
 
 void ReadRecordRun(RecordFile& file, std::span<uint8_t> bytes) {
   if (file.fd < 0) RunError(kErrFileNotOpen);
-  const int32_t records = RecordsIn(file, bytes.size());
+  const int64_t records = RecordsIn(file, bytes.size());
   int injected = 0;
   if (FileFaultDue(injected)) Fail(injected, kErrDiskRead);
   const off_t offset = OffsetOf(file);
@@ -60,7 +60,9 @@ void ReadRecordRun(RecordFile& file, std::span<uint8_t> bytes) {
 
 void WriteRecordRun(RecordFile& file, std::span<const uint8_t> bytes) {
   if (file.fd < 0) RunError(kErrFileNotOpen);
-  const int32_t records = RecordsIn(file, bytes.size());
+  const int64_t records = RecordsIn(file, bytes.size());
+  // No record is written where its number would not fit (the file would be refused).
+  if (file.position + records > kMaxRecords) RunError(kErrRangeCheck);
   int injected = 0;
   const bool fault = FileFaultDue(injected);
   if (fault && !FileFaultIsTorn()) Fail(injected, kErrDiskWrite);

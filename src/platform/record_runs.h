@@ -15,5 +15,6 @@ void ReadRecordRun(RecordFile& file, std::span<uint8_t> bytes);
 
 // Writes the whole records in `bytes` at the current position and moves past them. A write that
 // fails part-way after the end of the file cuts what it added off again, so that the file keeps
-// whole records only; the failure ends the program with the disk write error (or its own).
+// whole records only; the failure ends the program with the disk write error (or its own). A
+// record that would lie past kMaxRecords is not written: the range check error.
 void WriteRecordRun(RecordFile& file, std::span<const uint8_t> bytes);

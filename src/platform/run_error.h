@@ -16,6 +16,7 @@ constexpr int kErrFileNotOpen = 103;
 constexpr int kErrWriteProtected = 150;
 constexpr int kErrDriveNotReady = 152;
 constexpr int kErrDeviceWriteFault = 160;
+constexpr int kErrRangeCheck = 201;  // a value outside its type's range: see kMaxRecords
 
 struct RunErrorExit {
   int code;

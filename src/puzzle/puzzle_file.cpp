@@ -81,8 +81,8 @@ bool LoadPuzzleIfFree(int n) {
 }
 
 int CountPuzzles() {
-  int32_t records = RecordCount(puzzleFile);
-  return records > 0 ? records - 1 : 0;
+  const int64_t records = RecordCount(puzzleFile);
+  return records > 0 ? static_cast<int>(records - 1) : 0;
 }
 
 void RewindPuzzleFile() {

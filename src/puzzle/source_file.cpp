@@ -29,15 +29,15 @@ void WriteWorkRecord(RecordFile& file) {
 
 // The compaction's passes read and write runs of records, so that a large file costs a few
 // system calls per run instead of one or two per record.
-constexpr int32_t kRunRecords = 1024;
+constexpr int64_t kRunRecords = 1024;
 
-std::span<uint8_t, kSourceRecordSize> RecordIn(std::vector<uint8_t>& run, int32_t i) {
+std::span<uint8_t, kSourceRecordSize> RecordIn(std::vector<uint8_t>& run, int64_t i) {
   return std::span<uint8_t, kSourceRecordSize>(run.data() + i * kSourceRecordSize,
                                                kSourceRecordSize);
 }
 
 // Reads the next `count` records of `file` into `run`.
-void ReadRun(RecordFile& file, std::vector<uint8_t>& run, int32_t count) {
+void ReadRun(RecordFile& file, std::vector<uint8_t>& run, int64_t count) {
   ReadRecordRun(file,
                 std::span<uint8_t>(run.data(), static_cast<size_t>(count) * kSourceRecordSize));
 }
@@ -88,8 +88,8 @@ void WriteSource(int n) {
 }
 
 int CountSources() {
-  int32_t records = RecordCount(sourceFile);
-  return records > 0 ? records - 1 : 0;
+  const int64_t records = RecordCount(sourceFile);
+  return records > 0 ? static_cast<int>(records - 1) : 0;
 }
 
 void CloseSourceFile() {
@@ -99,17 +99,17 @@ void CloseSourceFile() {
 
 void CompactSourceFile(const std::string& name) {
   // One pass: the kept records, byte for byte as they are, go to the new file.
-  const int32_t records = RecordCount(sourceFile);
+  const int64_t records = RecordCount(sourceFile);
   RecordFile keptFile;
   BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
   SeekRecord(sourceFile, 0);
   std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
-  int32_t kept = 0;
-  for (int32_t first = 0; first < records; first += kRunRecords) {
-    const int32_t count = std::min(kRunRecords, records - first);
+  int64_t kept = 0;
+  for (int64_t first = 0; first < records; first += kRunRecords) {
+    const int64_t count = std::min(kRunRecords, records - first);
     ReadRun(sourceFile, run, count);
-    int32_t keptInRun = 0;
-    for (int32_t i = 0; i < count; ++i) {
+    int64_t keptInRun = 0;
+    for (int64_t i = 0; i < count; ++i) {
       if (first + i != 0 && StoredDeletionMark(RecordIn(run, i)) != 0) continue;
       if (keptInRun != i) {
         std::copy_n(run.data() + i * kSourceRecordSize, kSourceRecordSize,

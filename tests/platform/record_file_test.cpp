@@ -127,4 +127,63 @@ TEST_F(RecordFileTest, ReplacementTakesEffectWhole) {
   EXPECT_EQ(ReadBytes("NEW.glp"), Record(3));
 }
 
+// Record numbers are counted in 64 bits, and a file with more records than a record number can
+// address (the journal's 32-bit field, the programs' counts) is refused with the range check
+// error before anything is read or written, never taken for a smaller file. Sparse files make
+// the sizes cheap.
+TEST_F(RecordFileTest, AFileOfMoreRecordsThanANumberCanAddressIsRefused) {
+  constexpr int64_t kLimit = 0x7fffffff;
+  struct Case {
+    const char* what;
+    int64_t records;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"2^31 - 1 records, the most a file may hold", kLimit, false},
+      {"2^31 records", kLimit + 1, true},
+      {"2^32 - 1 records", (int64_t{1} << 32) - 1, true},
+      {"2^32 + 1 records", (int64_t{1} << 32) + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("BIG.GLP", Record(1));
+    ASSERT_EQ(truncate("BIG.GLP", static_cast<off_t>(c.records) * kSize + 3), 0);
+    for (bool readOnly : {false, true}) {
+      RecordFile file;
+      AssignRecordFile(file, "BIG.GLP", kSize);
+      const int error =
+          RunErrorOf([&] { readOnly ? OpenRecordFileForReading(file) : OpenRecordFile(file); });
+      EXPECT_EQ(error, c.refused ? kErrRangeCheck : 0);
+      if (error != 0) continue;
+      EXPECT_EQ(RecordCount(file), c.records);
+      Bytes got(kSize);
+      SeekRecord(file, 0);
+      ReadRecord(file, got);
+      EXPECT_EQ(got, Record(1));
+      SeekRecord(file, c.records - 1);
+      ReadRecord(file, got);
+      EXPECT_EQ(got, Record(0));
+      CloseRecordFile(file);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat("BIG.GLP", &info), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(c.records) * kSize + 3) << "the file was changed";
+  }
+
+  // A record after the last one that may be, and a file that grew past it while open.
+  RecordFile file;
+  AssignRecordFile(file, "BIG.GLP", kSize);
+  ASSERT_EQ(truncate("BIG.GLP", static_cast<off_t>(kLimit) * kSize), 0);
+  OpenRecordFile(file);
+  SeekRecord(file, kLimit);
+  EXPECT_EQ(RunErrorOf([&] { WriteRecordSafely(file, Record(2)); }), kErrRangeCheck);
+  EXPECT_EQ(RunErrorOf([&] { WriteRecord(file, Record(2)); }), kErrRangeCheck);
+  struct stat info {};
+  ASSERT_EQ(stat("BIG.GLP", &info), 0);
+  EXPECT_EQ(info.st_size, static_cast<off_t>(kLimit) * kSize);
+  ASSERT_EQ(truncate("BIG.GLP", static_cast<off_t>(kLimit + 1) * kSize), 0);
+  EXPECT_EQ(RunErrorOf([&] { RecordCount(file); }), kErrRangeCheck);
+  CloseRecordFile(file);
+}
+
 }  // namespace

@@ -1,11 +1,20 @@
 // The journal as the next open finds it: a whole journal of this file is played back, a torn
 // one, one with a wrong checksum and one left for an earlier file of the same name are dropped,
-// and none is left afterwards. The journal is made by hand from its documented layout, so that
-// the layout itself is held to.
+// and none is left afterwards. A forged journal (a record number outside the file, a record size
+// that is not the file's) changes nothing; a journal name taken by something that is not a
+// journal of ours (a FIFO, a directory, a link, another user's file, a live program's journal)
+// neither holds up the open nor stops later saves from going through a journal. The journal is
+// made by hand from its documented layout, so that the layout itself is held to.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,18 +33,29 @@ void PutLittle(Bytes& bytes, uint64_t value, int count) {
   for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// The journal of record `n` of the file `name`, to be written over it with `fill` bytes.
-Bytes JournalFor(const std::string& name, uint32_t n, uint8_t fill) {
+// The journal of record `n` of the file `name`, to be written over it with `fill` bytes: a
+// record of `body` bytes, said to be of `size` bytes, with the checksum that makes it whole.
+Bytes JournalFor(const std::string& name, uint32_t n, uint8_t fill, uint32_t size = kSize,
+                 size_t body = kSize) {
   struct stat info {};
   EXPECT_EQ(stat(name.c_str(), &info), 0);
   Bytes bytes = {'G', 'L', 'Y', 'P', 'H', 'O', 'J', '1'};
   PutLittle(bytes, info.st_dev, 8);
   PutLittle(bytes, info.st_ino, 8);
-  PutLittle(bytes, kSize, 4);
+  PutLittle(bytes, size, 4);
   PutLittle(bytes, n, 4);
-  bytes.insert(bytes.end(), kSize, fill);
+  bytes.insert(bytes.end(), body, fill);
   PutLittle(bytes, crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())), 4);
   return bytes;
+}
+
+void RemoveAll() {
+  for (const std::string& name : DirectoryNames()) std::filesystem::remove_all(name);
+}
+
+mode_t TypeOf(const std::string& name) {
+  struct stat info {};
+  return lstat(name.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 Bytes Records(std::initializer_list<uint8_t> fills) {
@@ -99,12 +119,181 @@ TEST_F(JournalTest, HiddenNamesFitAnyNameAndNeverMeet) {
     EXPECT_LE(journal.size(), 32u);
     EXPECT_EQ(DirectoryPart(JournalPathFor(name)), DirectoryPart(name));
   }
+  const std::string second = NamePart(UserJournalPathFor("dir/" + longest, 4294967295u));
+  EXPECT_EQ(second.front(), '.');
+  EXPECT_LE(second.size(), 40u);
+  EXPECT_NE(UserJournalPathFor("Q.glp", 1000), JournalPathFor("Q.glp"));
+  EXPECT_NE(UserJournalPathFor("Q.glp", 1000), UserJournalPathFor("Q.glp", 1001));
   EXPECT_NE(JournalPathFor("Q.glp"), JournalPathFor("Q.gsr"));
   EXPECT_NE(JournalPathFor("Q.glp"), JournalPathFor("q.glp"));
   const std::string temp = NamePart(TempPathIn("."));
   EXPECT_EQ(temp.front(), '.');
   EXPECT_LE(temp.size(), 32u);
   EXPECT_NE(TempPathIn("."), TempPathIn("."));
+}
+
+// Forged journals, whole and with the right checksum: played back only when the record size is
+// the file's and the record number is inside the file (a rewrite never makes a file longer), so
+// the file stays byte-identical otherwise; a journal under a user's second name is played back
+// when that user is this one or the file's owner.
+TEST_F(JournalTest, AForgedJournalChangesNothingAndASecondNameIsPlayedBack) {
+  constexpr uid_t kOwner = 65533;  // the data file's owner, where a case gives it away
+  constexpr uid_t kStranger = 65532;
+  struct Case {
+    const char* what;
+    uint32_t number;
+    uint32_t size;
+    size_t body;
+    bool played;
+    int name = 0;  // 0: the first name; 1: this user's second name; 2: the owner's
+    uid_t journalOwner = 0;
+    bool kept = false;  // the journal is someone else's, left where it is
+  };
+  const std::vector<Case> cases = {
+      {"a record number at the end", 3, kSize, kSize, false},
+      {"a record number of 1000", 1000, kSize, kSize, false},
+      {"a record number of 2^31 - 1", 0x7fffffff, kSize, kSize, false},
+      {"a record number of 0xFFFFFFFF", 0xffffffff, kSize, kSize, false},
+      {"a record size of 10", 1, 10, 10, false},
+      {"half the file's record size", 1, kSize / 2, kSize / 2, false},
+      {"the file's record size over a shorter record", 1, kSize, 10, false},
+      {"whole, under this user's second name", 1, kSize, kSize, true, 1},
+      {"whole, under the file owner's second name", 2, kSize, kSize, true, 2, kOwner},
+      {"whole, by a stranger", 1, kSize, kSize, false, 0, kStranger, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.journalOwner != 0 && geteuid() != 0) continue;  // only root gives files away
+    RemoveAll();
+    const Bytes before = Records({1, 1, 1});
+    WriteBytes("DATA.GLP", before);
+    if (c.name == 2) {
+      ASSERT_EQ(chown("DATA.GLP", kOwner, kOwner), 0);
+    }
+    const std::string journal = c.name == 0   ? JournalPathFor("DATA.GLP")
+                                : c.name == 1 ? UserJournalPathFor("DATA.GLP", geteuid())
+                                              : UserJournalPathFor("DATA.GLP", kOwner);
+    const Bytes made = JournalFor("DATA.GLP", c.number, 9, c.size, c.body);
+    WriteBytes(journal, made);
+    if (c.journalOwner != 0) {
+      ASSERT_EQ(chown(journal.c_str(), c.journalOwner, c.journalOwner), 0);
+    }
+
+    RecordFile file;
+    AssignRecordFile(file, "data.glp", kSize);
+    EXPECT_EQ(RunErrorOf([&] { OpenRecordFile(file); }), 0);
+    CloseRecordFile(file);
+    Bytes want = before;
+    if (c.played) std::fill_n(want.begin() + c.number * kSize, kSize, 9);
+    EXPECT_EQ(ReadBytes("DATA.GLP"), want);
+    EXPECT_EQ(Exists(journal), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ReadBytes(journal), made);
+    }
+  }
+}
+
+// What one save made in a child process found: how long its open took, how many directory
+// flushes the save asked for (a save through a journal flushes the journal's name), and the
+// run-time error it ended with.
+struct SaveReport {
+  double openSeconds = -1;
+  int directoryFlushes = -1;
+  int error = -1;
+};
+
+// Opens DATA.GLP and saves record 1 as nines in a child process, so that an open that hangs
+// cannot hang the test; false when the child reported nothing within a generous bound.
+bool SaveInChild(SaveReport& report) {
+  int answer[2];
+  if (pipe(answer) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(answer[0]);
+    SaveReport r;
+    r.error = RunErrorOf([&] {
+      RecordFile file;
+      AssignRecordFile(file, "data.glp", kSize);
+      const auto start = std::chrono::steady_clock::now();
+      OpenRecordFile(file);
+      r.openSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ClearFileFaults();
+      SeekRecord(file, 1);
+      WriteRecordSafely(file, Bytes(kSize, 9));
+      r.directoryFlushes = DirectoryFlushCount();
+      CloseRecordFile(file);
+    });
+    const bool sent = write(answer[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    _exit(sent ? 0 : 1);
+  }
+  close(answer[1]);
+  pollfd wait = {answer[0], POLLIN, 0};
+  const bool answered = pid > 0 && poll(&wait, 1, 20000) == 1 &&
+                        read(answer[0], &report, sizeof report) == sizeof report;
+  if (pid > 0) {
+    if (!answered) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(answer[0]);
+  return answered;
+}
+
+// The journal's first name taken: the open goes on at once, what is there is left as it is (it
+// is not ours to read or remove), and the save still goes through a journal, under this user's
+// second name, which is gone afterwards.
+TEST_F(JournalTest, ATakenJournalNameNeitherHoldsUpTheOpenNorStopsTheJournal) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    mode_t type;
+  };
+  std::vector<Case> cases = {
+      {"a FIFO", [](const std::string& j) { ASSERT_EQ(mkfifo(j.c_str(), 0600), 0); }, S_IFIFO},
+      {"a directory", [](const std::string& j) { ASSERT_EQ(mkdir(j.c_str(), 0700), 0); }, S_IFDIR},
+      {"a symbolic link",
+       [](const std::string& j) { ASSERT_EQ(symlink("ELSEWHERE", j.c_str()), 0); }, S_IFLNK},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"another user's whole journal of this file",
+                     [](const std::string& j) {
+                       WriteBytes(j, JournalFor("DATA.GLP", 2, 5));
+                       ASSERT_EQ(chown(j.c_str(), 65533, 65533), 0);
+                     },
+                     S_IFREG});
+  }
+  int heldFd = -1;
+  cases.push_back({"a journal a live program writes, for an earlier file of this name",
+                   [&](const std::string& j) {
+                     WriteBytes("EARLIER", Records({1, 1, 1}));
+                     WriteBytes(j, JournalFor("EARLIER", 2, 5));
+                     heldFd = open(j.c_str(), O_RDONLY | O_CLOEXEC);
+                     ASSERT_EQ(flock(heldFd, LOCK_EX | LOCK_NB), 0);
+                     ASSERT_EQ(unlink("EARLIER"), 0);
+                   },
+                   S_IFREG});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAll();
+    WriteBytes("DATA.GLP", Records({1, 1, 1}));
+    const std::string journal = JournalPathFor("DATA.GLP");
+    c.plant(journal);
+    const Bytes planted = c.type == S_IFREG ? ReadBytes(journal) : Bytes();
+
+    SaveReport report;
+    ASSERT_TRUE(SaveInChild(report)) << "the open did not return";
+    EXPECT_EQ(report.error, 0);
+    EXPECT_LT(report.openSeconds, 1.0);
+    EXPECT_EQ(report.directoryFlushes, 1) << "the save did not go through a journal";
+    EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 9, 1}));
+    EXPECT_EQ(TypeOf(journal), c.type);
+    if (c.type == S_IFREG) {
+      EXPECT_EQ(ReadBytes(journal), planted);
+    }
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{journal, "DATA.GLP"}));
+    if (heldFd >= 0) close(heldFd);
+    heldFd = -1;
+  }
 }
 
 }  // namespace

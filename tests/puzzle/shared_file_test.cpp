@@ -2,8 +2,8 @@
 // was opened and writes only over the same Glyphogram; a file locked by another program is
 // waited for a bounded time, without spinning; an editor's hold keeps a second editor and other
 // programs' replacements out, and survives the editor's own compaction; a save into a sparse
-// file of gigabytes costs one record; the longest names work; a user's NAME.TMP is never
-// touched; and leftovers of killed programs are removed by their own pattern.
+// file of gigabytes costs one record; the longest names work; and a user's NAME.TMP is never
+// touched. (Leftovers of killed programs: tests/platform/leftover_sweep_test.cpp.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -237,35 +237,6 @@ TEST_F(SharedFileTest, TheLongestNamesWorkAndAUsersTmpFileIsNeverTouched) {
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{TempNameFor(base), PuzzleNameFor(base),
                                                           SourceNameFor(base)}));
   }
-}
-
-TEST_F(SharedFileTest, LeftoversOfKilledProgramsAreRemovedByTheNextWriteThere) {
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  waitpid(gone, nullptr, 0);
-  char name[64];
-  std::snprintf(name, sizeof name, ".glypho-%d.0badf00d.tmp", static_cast<int>(gone));
-  const std::string deadTemp = name;
-  std::snprintf(name, sizeof name, ".glypho-%d.0badf00d.tmp", static_cast<int>(getppid()));
-  const std::string liveTemp = name;  // the process that started the tests is alive
-  const std::string orphanJournal = NamePart(JournalPathFor("GONE.glp"));
-  const std::string keptJournal = NamePart(JournalPathFor("Q.gsr"));
-  const std::vector<std::string> users = {".glypho-x.tmp", ".Q.gsr.new", "Q.TMP"};
-  for (const std::string& n : {deadTemp, liveTemp, orphanJournal, keptJournal}) {
-    WriteBytes(n, Bytes(3, 0));
-  }
-  for (const std::string& n : users) WriteBytes(n, Bytes(3, 0));
-  WriteBytes("Q.gsr", FixtureBytes("REFERENCE.gsr"));
-
-  AssignRecordFile(sourceFile, "Q.gsr", kSourceRecordSize);
-  RecordFile rebuilt;
-  BeginReplaceFile(rebuilt, "Q.glp", "Q.TMP", kPuzzleRecordSize);
-  CloseRecordFile(rebuilt);
-
-  std::vector<std::string> want = {liveTemp, keptJournal, "Q.glp", "Q.gsr"};
-  want.insert(want.end(), users.begin(), users.end());
-  std::sort(want.begin(), want.end());
-  EXPECT_EQ(DirectoryNames(), want);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "editor/editor.h"
 #include "platform/file_faults.h"
@@ -35,7 +36,9 @@ int OpenAsNextProgram() {
   for (const char* name : kWatched) {
     if (!Exists(name)) continue;
     RecordFile file;
-    AssignRecordFile(file, name, 1);
+    // The record size the programs open it with: a journal is played back only for its own.
+    const bool source = std::string_view(name).ends_with(".gsr");
+    AssignRecordFile(file, name, source ? kSourceRecordSize : kPuzzleRecordSize);
     OpenRecordFile(file);
     CloseRecordFile(file);
   }
