@@ -9,7 +9,7 @@
 
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 

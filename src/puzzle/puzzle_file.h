@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_record.h"
 
 extern PuzzleRecord currentRecord;  // the Glyphogram being shown or played

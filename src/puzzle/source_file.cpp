@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/record_runs.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/record_runs.h"
 #include "puzzle/puzzle_file.h"
 
 RecordFile sourceFile;

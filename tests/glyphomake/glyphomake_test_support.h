@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/puzzle_test_support.h"
+#include "test_support/puzzle_test_support.h"
 #include "screen/screen.h"
 
 inline std::string GlyphomakePath() {

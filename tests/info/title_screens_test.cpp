@@ -10,7 +10,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "screen/screen.h"
 #include "test_support/headless_fixture.h"
 

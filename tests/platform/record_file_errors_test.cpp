@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <functional>
 
-#include "platform/file_faults.h"
-#include "platform/record_file.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/record_file.h"
 #include "platform/run_error.h"
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

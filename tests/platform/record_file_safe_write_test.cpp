@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

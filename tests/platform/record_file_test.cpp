@@ -1,12 +1,12 @@
 // Files of records: whole records only, names matched without regard to case, and the safe
 // replacement of one file by another.
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/run_error.h"
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "platform/file_faults.h"
-#include "puzzle/puzzle_test_support.h"
+#include "platform/files/file_faults.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

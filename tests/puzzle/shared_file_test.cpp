@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "editor/editor.h"
-#include "platform/file_locks.h"
-#include "platform/hidden_names.h"
-#include "puzzle/puzzle_test_support.h"
+#include "platform/files/file_locks.h"
+#include "platform/files/hidden_names.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "test_support/headless_fixture.h"
 
 namespace {

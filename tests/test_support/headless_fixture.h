@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "screen/screen.h"
 
 // The terminal cell where the scripted mouse reports left the pointer. The driver measures

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 
 struct HeadlessScriptEnded {};
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/session.h"

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "platform/terminal/terminal_state.h"
-#include "platform/terminal/write_all.h"
+#include "platform/base/write_all.h"
 
 namespace {
 

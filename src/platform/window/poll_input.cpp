@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "platform/system/system_clock.h"
 #include "platform/video.h"
 #include "platform/window/window_state.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 
 constexpr int kMickeysPerCell = 8;
 

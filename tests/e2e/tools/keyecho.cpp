@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "platform/run_error.h"
 #include "platform/session.h"
 #include "platform/tone.h"

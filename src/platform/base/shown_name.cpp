@@ -1,5 +1,5 @@
 // Escaping control characters in names that are echoed.
-#include "platform/shown_name.h"
+#include "platform/base/shown_name.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The end work's one slot, and the last step of an abrupt end.
-#include "platform/end_of_run.h"
+#include "platform/base/end_of_run.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Open file description locks on two ranges of a file: its records [0, kHoldByte) and the hold
 // byte at kHoldByte. Neither range is ever written; locks past the end of a file are allowed.
 // The in-use mark of hidden files is a flock, which does not meet those locks.
-#include "platform/file_locks.h"
+#include "platform/files/file_locks.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

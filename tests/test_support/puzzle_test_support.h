@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "test_support/fixture_files.h"

@@ -1,5 +1,5 @@
 // The printer setting's forms and the status byte of each kind of printer.
-#include "platform/printer_map.h"
+#include "platform/base/printer_map.h"
 
 #include <string_view>
 

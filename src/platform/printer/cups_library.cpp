@@ -1,5 +1,5 @@
 // Loading libcups by name on first use, and looking up each function the spooler printer calls.
-#include "platform/terminal/cups_library.h"
+#include "platform/printer/cups_library.h"
 
 #include <dlfcn.h>
 

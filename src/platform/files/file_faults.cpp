@@ -1,6 +1,6 @@
 // The test-only fault switch of the file layer: a countdown to the one operation that fails,
 // and the count of flushes to disk.
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 
 #include <unistd.h>
 

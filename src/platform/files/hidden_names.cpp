@@ -1,7 +1,7 @@
 // Journal and temporary names, and the sweep of leftovers by their own patterns. The sweep goes
 // by the in-use mark and the age of a file, never by a process id: a program in another PID
 // namespace (a container sharing the folder) has ids that mean nothing here.
-#include "platform/hidden_names.h"
+#include "platform/files/hidden_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_locks.h"
+#include "platform/files/file_locks.h"
 
 namespace {
 

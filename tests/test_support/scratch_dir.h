@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "platform/run_error.h"
 #include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"

@@ -3,7 +3,7 @@
 // power failure: the journal (and its name, with the directory) is flushed before the record is
 // touched, and removed only after the record is flushed. The writer keeps the journal open and
 // marked in use (file_locks.h) until it is removed, so that no other program drops it meanwhile.
-#include "platform/record_journal.h"
+#include "platform/files/record_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_faults.h"
-#include "platform/file_locks.h"
-#include "platform/hidden_names.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/file_locks.h"
+#include "platform/files/hidden_names.h"
 #include "platform/run_error.h"
-#include "platform/run_error_codes.h"
+#include "platform/base/run_error_codes.h"
 
 namespace {
 

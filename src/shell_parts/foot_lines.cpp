@@ -1,7 +1,7 @@
 // The two foot lines: the maker's notice on row 24 and the program's contact line on row 25.
 // Both texts are kept only split into two tables of numbers (each character is the low 8 bits
 // of the sum of one number from each table), so neither stands in the program as plain text.
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 #include <cstdint>
 

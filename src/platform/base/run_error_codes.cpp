@@ -1,5 +1,5 @@
 // The one table that maps Unix errno values onto the PC run-time's error numbers.
-#include "platform/run_error_codes.h"
+#include "platform/base/run_error_codes.h"
 
 #include <cerrno>
 

@@ -2,12 +2,12 @@
 // the front of the pending bytes and either finds one whole item there (a character, an escape
 // sequence, a mouse report), or needs more bytes. When the bytes stop for kEscapeTimeoutMs, what
 // is still pending is resolved as what a person could have typed: a lone Esc is the Esc key.
-#include "platform/input_decode.h"
+#include "platform/base/input_decode.h"
 
 #include <string_view>
 
-#include "platform/cp437_unicode.h"
-#include "platform/named_keys.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/base/named_keys.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <cerrno>
 
-#include "platform/printer_map.h"
+#include "platform/base/printer_map.h"
 #include "platform/run_error.h"
-#include "platform/terminal/printer_kinds.h"
-#include "platform/terminal/write_all.h"
+#include "platform/printer/printer_kinds.h"
+#include "platform/base/write_all.h"
 
 namespace {
 

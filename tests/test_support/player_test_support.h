@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/puzzle_test_support.h"
+#include "test_support/puzzle_test_support.h"
 #include "test_support/code_script.h"
 #include "test_support/headless_fixture.h"
 

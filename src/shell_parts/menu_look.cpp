@@ -1,6 +1,6 @@
 // The main menu's layout and colours, shared by both programs' menus.
 #include "screen/colours.h"
-#include "shell/main_menu_look.h"
+#include "shell_parts/main_menu_look.h"
 
 void SetMainMenuLook(PopupMenuSpec& spec) {
   spec.itemsPerRow = 1;

@@ -1,6 +1,6 @@
 // Runs of records through pread/pwrite at the first record's offset, checked at once like every
 // other file operation (and counted as one operation for the test fault switch).
-#include "platform/record_runs.h"
+#include "platform/files/record_runs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cassert>
 #include <cerrno>
 
-#include "platform/file_faults.h"
-#include "platform/file_locks.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/file_locks.h"
 #include "platform/run_error.h"
-#include "platform/run_error_codes.h"
+#include "platform/base/run_error_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 // Reads bytes.size() / recordSize whole records from the current position and moves past them;
 // `bytes` must hold a whole number of records. Fewer records left than asked for fail with the

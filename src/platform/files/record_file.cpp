@@ -3,7 +3,7 @@
 // each operation is checked at once and a failure goes to RunError with the mapped number.
 // Replacing one record goes through the file's journal (record_journal.h); replacing a whole
 // file through a new file renamed over it.
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,14 +13,14 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/dir_search.h"
-#include "platform/file_faults.h"
-#include "platform/file_locks.h"
-#include "platform/hidden_names.h"
-#include "platform/record_journal.h"
-#include "platform/record_runs.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/file_locks.h"
+#include "platform/files/hidden_names.h"
+#include "platform/files/record_journal.h"
+#include "platform/files/record_runs.h"
 #include "platform/run_error.h"
-#include "platform/run_error_codes.h"
+#include "platform/base/run_error_codes.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/printer_map.h"
+#include "platform/base/printer_map.h"
 #include "platform/run_error.h"
-#include "platform/run_error_codes.h"
-#include "platform/terminal/printer_kinds.h"
-#include "platform/terminal/write_all.h"
+#include "platform/base/run_error_codes.h"
+#include "platform/printer/printer_kinds.h"
+#include "platform/base/write_all.h"
 
 namespace {
 int fileFd = -1;

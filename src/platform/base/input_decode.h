@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 
 // How long a lone Esc (or an unfinished sequence) waits for more bytes before it counts as typed.
 constexpr int kEscapeTimeoutMs = 30;

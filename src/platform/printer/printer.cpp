@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/printer_map.h"
+#include "platform/base/printer_map.h"
 #include "platform/run_error.h"
-#include "platform/terminal/printer_kinds.h"
+#include "platform/printer/printer_kinds.h"
 
 namespace {
 PrinterSetting setting = {PrinterKind::None, "the printer was not opened"};

@@ -1,5 +1,5 @@
 // The scan codes of the US keyboard layout's character keys, row by row.
-#include "platform/named_keys.h"
+#include "platform/base/named_keys.h"
 
 namespace {
 

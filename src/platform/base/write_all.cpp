@@ -1,5 +1,5 @@
 // The write-all loop: every byte written, again after an interruption or a short write.
-#include "platform/terminal/write_all.h"
+#include "platform/base/write_all.h"
 
 #include <unistd.h>
 

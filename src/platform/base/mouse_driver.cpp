@@ -4,7 +4,7 @@
 // pointer two rows per notch.
 #include <algorithm>
 
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 
 namespace {
 bool present = false;  // set by the platform at start; the driver's reset keeps it

@@ -1,6 +1,6 @@
 // Directory search in the current directory: DOS wildcards matched without regard to letter
 // case, entries in the order readdir gives them, and case-insensitive lookup of one name.
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 // is loaded only when the spooler is first asked; without it there is no scheduler to reach.
 #include <sys/socket.h>
 
-#include "platform/printer_map.h"
-#include "platform/terminal/cups_library.h"
-#include "platform/terminal/printer_kinds.h"
+#include "platform/base/printer_map.h"
+#include "platform/printer/cups_library.h"
+#include "platform/printer/printer_kinds.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 // Replaces the record at the file's position through its journal; the caller holds the
 // exclusive lock and the position is that of a stored record. The journal goes under the

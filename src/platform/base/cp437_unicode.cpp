@@ -1,5 +1,5 @@
 // The code page 437 glyph table and its fallbacks for terminals without Unicode.
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace {
 
