@@ -182,7 +182,7 @@ TEST_F(LeftoverSweepTest, AReplacementIsMarkedInUseWhileItIsWritten) {
   };
   WriteBytes("N.glp", Bytes(kSize, 1));
   RecordFile file;
-  BeginReplaceFile(file, "N.glp", "N.TMP", kSize);
+  BeginReplaceFile(file, "N.glp", kSize);
   WriteRecord(file, Bytes(kSize, 2));
   EXPECT_TRUE(markedElsewhere("/proc/self/fd/" + std::to_string(file.fd)));
   CloseRecordFile(file);

@@ -49,7 +49,7 @@ TEST_F(RecordFileFlushTest, EverySafeWriteAsksForItsFlush) {
        appended, false},
       {"the file replaced whole",
        [&](RecordFile& f) {
-         BeginReplaceFile(f, "F", "F.TMP", kSize);
+         BeginReplaceFile(f, "F", kSize);
          WriteRecord(f, record);
          CloseRecordFile(f);
        },

@@ -157,16 +157,14 @@ TEST_F(PuzzleFileTest, NamesComeFromTheTextBeforeTheFirstFullStop) {
     const char* typed;
     const char* source;
     const char* puzzle;
-    const char* temp;
   };
   for (const Case& c : std::vector<Case>{
-           {"MYQUOTES.TXT", "MYQUOTES.gsr", "MYQUOTES.glp", "MYQUOTES.TMP"},
-           {"MYQUOTES", "MYQUOTES.gsr", "MYQUOTES.glp", "MYQUOTES.TMP"},
-           {"my.quotes.gsr", "my.gsr", "my.glp", "my.TMP"},
+           {"MYQUOTES.TXT", "MYQUOTES.gsr", "MYQUOTES.glp"},
+           {"MYQUOTES", "MYQUOTES.gsr", "MYQUOTES.glp"},
+           {"my.quotes.gsr", "my.gsr", "my.glp"},
        }) {
     EXPECT_EQ(SourceNameFor(c.typed), c.source);
     EXPECT_EQ(PuzzleNameFor(SourceNameFor(c.typed)), c.puzzle);
-    EXPECT_EQ(TempNameFor(SourceNameFor(c.typed)), c.temp);
   }
 }
 

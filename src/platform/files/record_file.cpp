@@ -340,9 +340,7 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (rename(source.c_str(), to.c_str()) != 0) Fail(errno, kErrAccessDenied);
 }
 
-void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
-                      int recordSize) {
-  (void)tempName;  // the new file gets a hidden name of its own, never the user's NAME.TMP
+void BeginReplaceFile(RecordFile& file, const std::string& target, int recordSize) {
   const bool exists = !FindExistingName(target).empty();
   const std::string replaced = ReplacedFileOf(ResolveName(target));
   mode_t mode = 0666;

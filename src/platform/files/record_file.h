@@ -89,8 +89,8 @@ void EraseFile(const std::string& name);
 void RenameFile(const std::string& from, const std::string& to);
 
 // Starts replacing the file `target` safely: `file` is created empty beside it (nameless where
-// the system allows, else under a hidden temporary name of its own; `tempName` is not used, so an
-// existing file of that name is never touched), open for reading and writing, with the target's
+// the system allows, else under a hidden temporary name of its own, so that no file of the user's
+// is ever touched), open for reading and writing, with the target's
 // permissions when it exists, and takes every write; CloseRecordFile then flushes it, locks the
 // old file, renames the new one over `target` and flushes the directory, so that `target` is at
 // every moment either the old file or the complete new one. A target that exists but may not be
@@ -98,8 +98,7 @@ void RenameFile(const std::string& from, const std::string& to);
 // holds (HoldFileForProgram) when the replacement is to take its place. A symbolic link at
 // `target` is followed: the new file is made beside the file it leads to and takes that file's
 // place, so the link stays; a link that leads nowhere fails with error 2, as a missing file does.
-void BeginReplaceFile(RecordFile& file, const std::string& target, const std::string& tempName,
-                      int recordSize);
+void BeginReplaceFile(RecordFile& file, const std::string& target, int recordSize);
 
 // Checks, writing nothing, that BeginReplaceFile and CloseRecordFile could replace `target` now,
 // and fails as they would (error 2 for a link that leads nowhere, 5 for a target or directory
