@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/keyboard.h"
 #include "platform/base/mouse.h"
+#include "platform/keyboard.h"
 
 namespace fuzz_input_decode {
 

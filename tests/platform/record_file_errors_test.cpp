@@ -122,8 +122,7 @@ TEST_F(RecordFileErrorTest, ReplacingAFileThatMayNotBeWrittenIsRefused) {
   chmod("LOCKED.GLP", 0444);
   BecomeUnprivileged();
   RecordFile file;
-  EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, "locked.glp", kSize); }),
-            kErrAccessDenied);
+  EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, "locked.glp", kSize); }), kErrAccessDenied);
   EXPECT_EQ(ReadBytes("LOCKED.GLP"), Bytes(kSize, 1));
   EXPECT_FALSE(Exists("LOCKED.TMP"));
 }

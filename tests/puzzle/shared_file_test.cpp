@@ -235,8 +235,8 @@ TEST_F(SharedFileTest, TheLongestNamesWorkAndAUsersTmpFileIsNeverTouched) {
     ClosePuzzleFile();
 
     EXPECT_EQ(ReadBytes(usersTmp), mine);
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{usersTmp, PuzzleNameFor(base),
-                                                          SourceNameFor(base)}));
+    EXPECT_EQ(DirectoryNames(),
+              (std::vector<std::string>{usersTmp, PuzzleNameFor(base), SourceNameFor(base)}));
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support/puzzle_test_support.h"
 #include "test_support/code_script.h"
 #include "test_support/headless_fixture.h"
+#include "test_support/puzzle_test_support.h"
 
 // A Glyphogram of the given lines (accepted characters and spaces), padded to the longest line.
 inline PuzzleRecord MakeGlyphogram(const std::vector<std::string>& lines,

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "test_support/scratch_dir.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "test_support/fixture_files.h"
+#include "test_support/scratch_dir.h"
 
 inline Bytes FixtureBytes(const std::string& name) {
   return ReadFixture(name);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "platform/base/mouse.h"
+#include "platform/keyboard.h"
 
 // How long a lone Esc (or an unfinished sequence) waits for more bytes before it counts as typed.
 constexpr int kEscapeTimeoutMs = 30;

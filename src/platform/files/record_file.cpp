@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/base/run_error_codes.h"
 #include "platform/files/dir_search.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
@@ -20,7 +21,6 @@
 #include "platform/files/record_journal.h"
 #include "platform/files/record_runs.h"
 #include "platform/run_error.h"
-#include "platform/base/run_error_codes.h"
 
 namespace {
 

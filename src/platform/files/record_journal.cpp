@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/run_error_codes.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
 #include "platform/files/hidden_names.h"
 #include "platform/run_error.h"
-#include "platform/base/run_error_codes.h"
 
 namespace {
 

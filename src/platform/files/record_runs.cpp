@@ -8,10 +8,10 @@
 #include <cassert>
 #include <cerrno>
 
+#include "platform/base/run_error_codes.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
 #include "platform/run_error.h"
-#include "platform/base/run_error_codes.h"
 
 namespace {
 

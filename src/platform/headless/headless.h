@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "platform/base/mouse.h"
+#include "platform/keyboard.h"
 
 struct HeadlessScriptEnded {};
 

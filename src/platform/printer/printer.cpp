@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "platform/base/printer_map.h"
-#include "platform/run_error.h"
 #include "platform/printer/printer_kinds.h"
+#include "platform/run_error.h"
 
 namespace {
 PrinterSetting setting = {PrinterKind::None, "the printer was not opened"};

@@ -11,9 +11,9 @@
 #include <cerrno>
 
 #include "platform/base/printer_map.h"
-#include "platform/run_error.h"
-#include "platform/printer/printer_kinds.h"
 #include "platform/base/write_all.h"
+#include "platform/printer/printer_kinds.h"
+#include "platform/run_error.h"
 
 namespace {
 

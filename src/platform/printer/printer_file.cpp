@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include "platform/base/printer_map.h"
-#include "platform/run_error.h"
 #include "platform/base/run_error_codes.h"
-#include "platform/printer/printer_kinds.h"
 #include "platform/base/write_all.h"
+#include "platform/printer/printer_kinds.h"
+#include "platform/run_error.h"
 
 namespace {
 int fileFd = -1;

@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/terminal_state.h"
 #include "platform/base/write_all.h"
+#include "platform/terminal/terminal_state.h"
 
 namespace {
 

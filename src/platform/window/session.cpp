@@ -22,8 +22,8 @@
 #include <string>
 
 #include "platform/base/end_of_run.h"
-#include "platform/keyboard.h"
 #include "platform/base/mouse.h"
+#include "platform/keyboard.h"
 #include "platform/system/system_clock.h"
 #include "platform/window/window_state.h"
 
