@@ -13,11 +13,7 @@
 #include "platform/printer/printer_kinds.h"
 #include "platform/run_error.h"
 
-namespace {
-PrinterSetting setting = {PrinterKind::None, "the printer was not opened"};
-bool opened = false;
-int failureCode = kErrDeviceWriteFault;
-}  // namespace
+PrinterJob printerJob;
 
 int OpenForAppending(const std::string& path, int extraFlags) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | extraFlags,
@@ -32,21 +28,21 @@ int OpenForAppending(const std::string& path, int extraFlags) {
 }
 
 void PrinterOpen() {
-  if (opened) return;
-  opened = true;
+  if (printerJob.opened) return;
+  printerJob.opened = true;
   // A printer that goes away in the middle of a job (a pipe's reader, the spooler's socket)
   // must end the program with its run-time error, not silently by the signal.
   signal(SIGPIPE, SIG_IGN);
-  setting = ParsePrinterSetting(std::getenv("GLYPHO_PRINTER"));
-  switch (setting.kind) {
+  printerJob.setting = ParsePrinterSetting(std::getenv("GLYPHO_PRINTER"));
+  switch (printerJob.setting.kind) {
     case PrinterKind::Cups:
-      CupsUseQueue(setting.target);
+      CupsUseQueue(printerJob.setting.target);
       break;
     case PrinterKind::Device:
-      DeviceOpen(setting.target);
+      DeviceOpen(printerJob.setting.target);
       break;
     case PrinterKind::File:
-      FileOpen(setting.target);
+      FileOpen(printerJob.setting.target);
       break;
     case PrinterKind::None:
       break;
@@ -54,7 +50,7 @@ void PrinterOpen() {
 }
 
 uint8_t PrinterStatusByte() {
-  switch (setting.kind) {
+  switch (printerJob.setting.kind) {
     case PrinterKind::Cups:
       return CupsStatusByte();
     case PrinterKind::Device:
@@ -68,14 +64,14 @@ uint8_t PrinterStatusByte() {
 }
 
 bool PrinterWrite(const std::string& bytes) {
-  failureCode = kErrDeviceWriteFault;
-  switch (setting.kind) {
+  printerJob.failureCode = kErrDeviceWriteFault;
+  switch (printerJob.setting.kind) {
     case PrinterKind::Cups:
       return CupsWrite(bytes);
     case PrinterKind::Device:
-      return DeviceWrite(bytes, failureCode);
+      return DeviceWrite(bytes);
     case PrinterKind::File:
-      return FileWrite(bytes, failureCode);
+      return FileWrite(bytes);
     case PrinterKind::None:
       break;
   }
@@ -83,9 +79,9 @@ bool PrinterWrite(const std::string& bytes) {
 }
 
 bool PrinterEndJob() {
-  failureCode = kErrDeviceWriteFault;
-  if (setting.kind == PrinterKind::Cups) return CupsEndJob();
-  return setting.kind != PrinterKind::None;
+  printerJob.failureCode = kErrDeviceWriteFault;
+  if (printerJob.setting.kind == PrinterKind::Cups) return CupsEndJob();
+  return printerJob.setting.kind != PrinterKind::None;
 }
 
 void PrinterDescribeJobs(const std::string& title, const std::string& format) {
@@ -93,19 +89,19 @@ void PrinterDescribeJobs(const std::string& title, const std::string& format) {
 }
 
 int PrinterFailureCode() {
-  return failureCode;
+  return printerJob.failureCode;
 }
 
 std::string PrinterDescription() {
-  switch (setting.kind) {
+  switch (printerJob.setting.kind) {
     case PrinterKind::Cups:
-      return setting.target.empty() ? "cups" : "cups:" + setting.target;
+      return printerJob.setting.target.empty() ? "cups" : "cups:" + printerJob.setting.target;
     case PrinterKind::Device:
-      return "device:" + setting.target;
+      return "device:" + printerJob.setting.target;
     case PrinterKind::File:
-      return "file:" + setting.target;
+      return "file:" + printerJob.setting.target;
     case PrinterKind::None:
       break;
   }
-  return "none (" + setting.target + ")";
+  return "none (" + printerJob.setting.target + ")";
 }

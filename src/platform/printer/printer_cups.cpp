@@ -7,6 +7,8 @@
 // is loaded only when the spooler is first asked; without it there is no scheduler to reach.
 #include <sys/socket.h>
 
+#include <string_view>
+
 #include "platform/base/printer_map.h"
 #include "platform/printer/cups_library.h"
 #include "platform/printer/printer_kinds.h"
@@ -17,12 +19,11 @@ constexpr int kConnectMs = 1000;              // the connection to the scheduler
 constexpr double kStatusReplySeconds = 0.25;  // each answer to the ready test
 constexpr double kJobReplySeconds = 5.0;      // each answer while a job is sent
 
-std::string jobTitle = "Glypho request form";
-std::string jobFormat = CUPS_FORMAT_RAW;
+static_assert(std::string_view(kRawJobFormat) == CUPS_FORMAT_RAW);
 
-std::string queueName;              // empty: the default destination
-std::string jobBytes;               // written since the last job ended
-const CupsLibrary* cups = nullptr;  // set by the entry points before any call through it
+// libcups' functions (LoadCupsLibrary loads them once): set by the entry points before any call
+// through it.
+const CupsLibrary* cups = nullptr;
 
 // The scheduler from the user's CUPS settings (CUPS_SERVER, client.conf), or nullptr.
 http_t* ConnectScheduler(double replySeconds) {
@@ -56,7 +57,7 @@ bool SchedulerAnswers(http_t* http) {
 // The queue to use: the one named in the setting, or the user's default (LPDEST, PRINTER,
 // lpoptions, then the scheduler's own). Empty when there is none.
 std::string QueueToUse(http_t* http) {
-  if (!queueName.empty()) return queueName;
+  if (!printerJob.queueName.empty()) return printerJob.queueName;
   const char* name = cups->cupsGetDefault2(http);
   return name != nullptr ? name : "";
 }
@@ -99,8 +100,8 @@ void AskQueueState(http_t* http, const std::string& name, QueueState& queue) {
 }  // namespace
 
 void CupsUseQueue(const std::string& queue) {
-  queueName = queue;
-  jobBytes.clear();
+  printerJob.queueName = queue;
+  printerJob.jobBytes.clear();
 }
 
 uint8_t CupsStatusByte() {
@@ -118,18 +119,18 @@ uint8_t CupsStatusByte() {
 }
 
 void CupsDescribeJobs(const std::string& title, const std::string& format) {
-  jobTitle = title;
-  jobFormat = format;
+  printerJob.jobTitle = title;
+  printerJob.jobFormat = format;
 }
 
 bool CupsWrite(const std::string& bytes) {
-  jobBytes += bytes;
+  printerJob.jobBytes += bytes;
   return true;
 }
 
 bool CupsEndJob() {
   std::string bytes;
-  bytes.swap(jobBytes);
+  bytes.swap(printerJob.jobBytes);
   cups = LoadCupsLibrary();
   if (cups == nullptr) return false;
   http_t* http = ConnectScheduler(kStatusReplySeconds);
@@ -142,11 +143,12 @@ bool CupsEndJob() {
   cups->httpSetTimeout(http, kJobReplySeconds, nullptr, nullptr);
   bool sent = false;
   const std::string name = QueueToUse(http);
-  const int jobId =
-      name.empty() ? 0 : cups->cupsCreateJob(http, name.c_str(), jobTitle.c_str(), 0, nullptr);
+  const int jobId = name.empty() ? 0
+                                 : cups->cupsCreateJob(http, name.c_str(),
+                                                       printerJob.jobTitle.c_str(), 0, nullptr);
   if (jobId > 0) {
-    sent = cups->cupsStartDocument(http, name.c_str(), jobId, jobTitle.c_str(), jobFormat.c_str(),
-                                   1) == HTTP_STATUS_CONTINUE &&
+    sent = cups->cupsStartDocument(http, name.c_str(), jobId, printerJob.jobTitle.c_str(),
+                                   printerJob.jobFormat.c_str(), 1) == HTTP_STATUS_CONTINUE &&
            cups->cupsWriteRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
            cups->cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     // A job left half sent would wait in the queue for ever.

@@ -21,44 +21,42 @@ namespace {
 // and any other driver that answers it, with the parallel port's status register.
 constexpr unsigned kUsbPrinterMajor = 180;
 
-int deviceFd = -1;
-std::string devicePath;
-bool usbPrinter = false;
-
 void OpenDevice() {
   // Appending keeps a regular file named by mistake from being overwritten from its start.
-  const int fd = OpenForAppending(devicePath, 0);
+  const int fd = OpenForAppending(printerJob.devicePath, 0);
   if (fd < 0) return;
   struct stat info;
-  usbPrinter =
+  printerJob.usbPrinter =
       fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == kUsbPrinterMajor;
-  deviceFd = fd;
+  printerJob.deviceFd = fd;
 }
 
 }  // namespace
 
 void DeviceOpen(const std::string& path) {
-  devicePath = path;
+  printerJob.devicePath = path;
   OpenDevice();
 }
 
 uint8_t DeviceStatusByte() {
   // A printer plugged in or switched on after start-up is found when the user asks to print.
-  if (deviceFd < 0) OpenDevice();
-  if (deviceFd < 0) return kStatusNotConnected;
+  if (printerJob.deviceFd < 0) OpenDevice();
+  if (printerJob.deviceFd < 0) return kStatusNotConnected;
   int raw = 0;
-  if (ioctl(deviceFd, LPGETSTATUS, &raw) != 0) {
+  if (ioctl(printerJob.deviceFd, LPGETSTATUS, &raw) != 0) {
     // A device without status lines (a serial line, /dev/null) takes what it is sent.
     if (errno == ENOTTY || errno == EINVAL) return kStatusReady;
     return kStatusDeviceFailure;
   }
   const uint8_t lines = static_cast<uint8_t>(raw);
-  return usbPrinter ? StatusFromUsbPrinter(lines) : StatusFromParallelPort(lines);
+  return printerJob.usbPrinter ? StatusFromUsbPrinter(lines) : StatusFromParallelPort(lines);
 }
 
-bool DeviceWrite(const std::string& bytes, int& failureCode) {
+bool DeviceWrite(const std::string& bytes) {
   int err = 0;
-  if (deviceFd >= 0 && WriteAll(deviceFd, bytes.data(), bytes.size(), err)) return true;
-  failureCode = kErrDeviceWriteFault;  // whatever the device said: a printer's write fault
+  if (printerJob.deviceFd >= 0 && WriteAll(printerJob.deviceFd, bytes.data(), bytes.size(), err))
+    return true;
+  // Whatever the device said: a printer's write fault.
+  printerJob.failureCode = kErrDeviceWriteFault;
   return false;
 }

@@ -10,29 +10,28 @@
 #include "platform/run_error.h"
 
 namespace {
-int fileFd = -1;
-std::string filePath;
-
 void OpenFile() {
-  fileFd = OpenForAppending(filePath, O_CREAT);
+  printerJob.fileFd = OpenForAppending(printerJob.filePath, O_CREAT);
 }
 }  // namespace
 
 void FileOpen(const std::string& path) {
-  filePath = path;
+  printerJob.filePath = path;
   OpenFile();
 }
 
 uint8_t FileStatusByte() {
   // A file that could not be opened at start-up (a folder made later, a permission fixed)
   // gets another chance whenever the user asks to print.
-  if (fileFd < 0) OpenFile();
-  return fileFd >= 0 ? kStatusReady : kStatusDeviceFailure;
+  if (printerJob.fileFd < 0) OpenFile();
+  return printerJob.fileFd >= 0 ? kStatusReady : kStatusDeviceFailure;
 }
 
-bool FileWrite(const std::string& bytes, int& failureCode) {
+bool FileWrite(const std::string& bytes) {
   int err = 0;
-  if (fileFd >= 0 && WriteAll(fileFd, bytes.data(), bytes.size(), err)) return true;
-  failureCode = fileFd < 0 ? kErrFileNotOpen : RunErrorCodeFor(err, kErrDiskWrite);
+  if (printerJob.fileFd >= 0 && WriteAll(printerJob.fileFd, bytes.data(), bytes.size(), err))
+    return true;
+  printerJob.failureCode =
+      printerJob.fileFd < 0 ? kErrFileNotOpen : RunErrorCodeFor(err, kErrDiskWrite);
   return false;
 }
