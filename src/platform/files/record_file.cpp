@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/base/run_error_codes.h"
 #include "platform/files/dir_search.h"
+#include "platform/files/file_fail.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
 #include "platform/files/hidden_names.h"
@@ -23,10 +23,6 @@
 #include "platform/run_error.h"
 
 namespace {
-
-[[noreturn]] void Fail(int err, int fallback) {
-  RunError(RunErrorCodeFor(err, fallback));
-}
 
 // Counts the operation for the test fault switch and fails it when it is the chosen one.
 void CheckInjectedFault(int fallback) {

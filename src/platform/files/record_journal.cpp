@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/run_error_codes.h"
+#include "platform/base/write_all.h"
+#include "platform/files/file_fail.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
 #include "platform/files/hidden_names.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr char kMagic[8] = {'G', 'L', 'Y', 'P', 'H', 'O', 'J', '1'};
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kChecksumSize = 4;
-
-[[noreturn]] void Fail(int err, int fallback) {
-  RunError(RunErrorCodeFor(err, fallback));
-}
 
 // Closes a descriptor when it goes out of scope, a failure's way out included, so that no
 // journal stays open (and marked in use) after the write that made it has ended.
@@ -67,15 +64,9 @@ size_t JournalSize(const RecordFile& file) {
 
 // Writes all of `bytes` at `offset` (half of them for a torn injected fault); 0 or the errno.
 int PutAll(int fd, const uint8_t* bytes, size_t size, off_t offset, bool torn) {
-  const size_t limit = torn ? size / 2 : size;
+  int err = 0;
   size_t done = 0;
-  while (done < limit) {
-    ssize_t put = pwrite(fd, bytes + done, limit - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put < 0 ? errno : ENOSPC;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
+  return WriteAllAt(fd, bytes, torn ? size / 2 : size, offset, err, done) ? 0 : err;
 }
 
 // Reads all of `bytes` from the start of `fd`; false when the file ends or fails first.

@@ -8,16 +8,13 @@
 #include <cassert>
 #include <cerrno>
 
-#include "platform/base/run_error_codes.h"
+#include "platform/base/write_all.h"
+#include "platform/files/file_fail.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/file_locks.h"
 #include "platform/run_error.h"
 
 namespace {
-
-[[noreturn]] void Fail(int err, int fallback) {
-  RunError(RunErrorCodeFor(err, fallback));
-}
 
 off_t OffsetOf(const RecordFile& file) {
   return static_cast<off_t>(file.position) * file.recordSize;
@@ -73,16 +70,7 @@ void WriteRecordRun(RecordFile& file, std::span<const uint8_t> bytes) {
   const size_t limit = fault ? bytes.size() / 2 : bytes.size();
   int err = 0;
   size_t done = 0;
-  while (done < limit) {
-    ssize_t put =
-        pwrite(file.fd, bytes.data() + done, limit - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      err = put < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(put);
-  }
+  WriteAllAt(file.fd, bytes.data(), limit, offset, err, done);
   if (fault) err = injected;
   if (err == 0) {
     file.position += records;
