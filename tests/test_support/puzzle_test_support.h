@@ -9,6 +9,7 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "test_support/fixture_files.h"
+#include "test_support/module_reset.h"
 #include "test_support/scratch_dir.h"
 
 inline Bytes FixtureBytes(const std::string& name) {
@@ -39,16 +40,5 @@ class PuzzleDataTest : public ScratchDirTest {
     ResetState();
     ScratchDirTest::TearDown();
   }
-  // A run-time error leaves files open, as the program would end; close them between tests.
-  static void ResetState() {
-    for (RecordFile* file : {&puzzleFile, &sourceFile}) {
-      if (file->fd >= 0) close(file->fd);
-      *file = RecordFile{};
-    }
-    ReleaseHeldFile();
-    currentRecord = PuzzleRecord{};
-    workRecord = SourceRecord{};
-    creatorName.clear();
-    chosenPuzzle = 0;
-  }
+  static void ResetState() { ResetModuleState(); }
 };
