@@ -6,9 +6,9 @@ set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
 # libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
-# zlib1g-dev: the CRC-32 of the record journal.
+# zlib1g-dev: the CRC-32 of the record journal. clang-format: `make test`'s format check.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
-  libbenchmark-dev clang-14 libclang-rt-14-dev zlib1g-dev)
+  libbenchmark-dev clang-14 libclang-rt-14-dev zlib1g-dev clang-format)
 # libcairo2-dev, fontconfig, fonts-dejavu-core: glyphoprint draws its PDF sheets with cairo in the
 # DejaVu fonts, found through fontconfig; poppler-utils: its tests read the PDFs back (pdfinfo,
 # pdftotext, pdftoppm); locales: the sources its paper-size test compiles a Letter locale from.

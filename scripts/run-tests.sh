@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# `make test`: the check that nothing names a path outside the repository, then every test of
-# the plain build and of the sanitizer build (ctest) and every fuzz target's run, each quietly
-# with its full log in $LOGS. A failed step shows what failed; the last line is the sum of all:
-# "N passed, N failed". The status is non-zero when anything failed.
+# `make test`: the format check (clang-format's dry run over the tracked C++ files), the check
+# that nothing names a path outside the repository, then every test of the plain build and of
+# the sanitizer build (ctest) and every fuzz target's run, each quietly with its full log in
+# $LOGS. A failed step shows what failed; the last line is the sum of all: "N passed, N failed".
+# The status is non-zero when anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -52,6 +53,14 @@ run_build() {  # run_build STEP TARGET
   count "$1" 0 1
   return 1
 }
+
+if git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror >"$logs/format.log" 2>&1; then
+  count "format" 1 0
+else
+  grep -E '^[^ ]+:[0-9]+:[0-9]+: ' "$logs/format.log" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
+  echo "(clang-format -i FILE formats one; the whole output is in $logs/format.log)"
+  count "format" 0 1
+fi
 
 if scripts/check-paths.sh >"$logs/check-paths.log" 2>&1; then
   count "paths inside the repository" 1 0

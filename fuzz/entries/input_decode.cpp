@@ -4,14 +4,14 @@
 // Input: byte 0 sets the decoder up (bit 0: Latin-1 instead of UTF-8, bit 1: Backspace sends 8,
 // bit 2: terminfo key strings, the first taken from the input); then chunks, each a header byte
 // (low four bits: length - 1, high four bits: 5 ms steps since the last chunk) and its bytes.
-#include "platform/input_decode.h"
+#include "platform/base/input_decode.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 
 namespace fuzz_input_decode {
 

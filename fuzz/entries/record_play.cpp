@@ -21,6 +21,7 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "screen/screen.h"
+#include "test_support/module_reset.h"
 
 namespace fuzz_record_play {
 
@@ -94,18 +95,6 @@ void ScriptKeys(const uint8_t* data, size_t size, bool mouse) {
   }
 }
 
-void ResetShared() {
-  for (RecordFile* file : {&puzzleFile, &sourceFile}) {
-    if (file->fd >= 0) close(file->fd);
-    *file = RecordFile{};
-  }
-  ReleaseHeldFile();
-  currentRecord = PuzzleRecord{};
-  workRecord = SourceRecord{};
-  creatorName.clear();
-  chosenPuzzle = 0;
-}
-
 // Plays Glyphogram 1 of F.GLP with what is left of the script, then lists the titles; or, from
 // the top, lets the keys choose the file and the Glyphograms.
 void PlayPuzzleFile(bool fromTheTop) {
@@ -138,7 +127,7 @@ void Run(const uint8_t* data, size_t size) {
   InitWindows();
   SetTextWindow(1, 1, 80, 25);
   SetColors(LightGrey, Black);
-  ResetShared();
+  ResetModuleState();
   ScriptKeys(record + recordBytes, size - (size > 0 ? 1 : 0) - recordBytes, mouse);
 
   // The header names a creator; the record follows it.
@@ -192,7 +181,7 @@ int FuzzRecordPlay(const uint8_t* data, size_t size) {
     // Nothing here makes a file operation fail.
     std::abort();
   }
-  ResetShared();
+  ResetModuleState();
   Check(chdir(previous.data()) == 0);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "screen/edit_field.h"
 #include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 namespace {
 constexpr int kAuthorMax = 25;

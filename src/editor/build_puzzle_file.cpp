@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/record_runs.h"
+#include "platform/files/record_runs.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/end_of_run.h"
-#include "platform/record_file.h"
-#include "platform/record_runs.h"
+#include "platform/base/end_of_run.h"
+#include "platform/files/record_file.h"
+#include "platform/files/record_runs.h"
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
@@ -17,7 +17,7 @@
 #include "screen/pick_list.h"
 #include "screen/screen.h"
 #include "screen/timed_wait.h"
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 int32_t glyphogramCount = 0;
 bool sourceChanged = false;

@@ -2,14 +2,14 @@
 // step, the compaction of the source file when Glyphograms are marked and the puzzle file
 // rebuilt, under a "Please wait" window. A run that only viewed writes nothing.
 #include "editor/editor.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "platform/video.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 #include "screen/choose_file.h"
 #include "screen/framed_window.h"
 #include "screen/screen.h"
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 bool FinishEditing(const std::string& name) {
   SetColors(Yellow, Blue);

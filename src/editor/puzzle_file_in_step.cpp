@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/dir_search.h"
-#include "platform/record_runs.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/record_runs.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 

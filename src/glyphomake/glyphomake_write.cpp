@@ -9,7 +9,7 @@
 
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 
@@ -43,10 +43,10 @@ void RemoveTemporaryFilesAtExit() {
 void WriteGlyphogramFiles(const std::string& base, const std::string& author,
                           std::vector<AcceptedQuotation>& quotations) {
   const std::string sourceName = SourceNameFor(base);
-  // The whole source file is new: it is written under the temporary name, record after record,
-  // and renamed over any old one when complete (the editor's WriteSource makes each single
-  // write safe instead, which a new file does not need).
-  BeginReplaceFile(newSourceFile, sourceName, TempNameFor(base), kSourceRecordSize);
+  // The whole source file is new: it is written as a replacement (a hidden file, where the old
+  // program used BASE.TMP), record after record, and renamed over any old one when complete (the
+  // editor's WriteSource makes each single write safe instead, which a new file does not need).
+  BeginReplaceFile(newSourceFile, sourceName, kSourceRecordSize);
   SourceRecord header;
   header.description = author;
   WriteNextSource(newSourceFile, header);

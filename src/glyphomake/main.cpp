@@ -15,9 +15,9 @@
 
 #include "editor/editor.h"
 #include "glyphomake/glyphomake.h"
-#include "platform/dir_search.h"
-#include "platform/record_file.h"
-#include "platform/shown_name.h"
+#include "platform/base/shown_name.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/edit_field.h"
 #include "screen/file_name.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "glyphoprint/glyphoprint.h"
-#include "platform/shown_name.h"
+#include "platform/base/shown_name.h"
 
 namespace {
 

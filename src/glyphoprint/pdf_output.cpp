@@ -15,25 +15,18 @@
 #include <thread>
 
 #include "glyphoprint/glyphoprint.h"
+#include "platform/base/write_all.h"
 #include "platform/printer.h"
 #include "screen/printer_status.h"
 
 namespace {
 
+// The platform's write-all loop, leaving errno as the failed write left it.
 bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
+  int err = 0;
+  if (::WriteAll(fd, bytes.data(), bytes.size(), err)) return true;
+  errno = err;
+  return false;
 }
 
 constexpr const char* kOutcomes[] = {"ready", "out of paper", "off line", "busy",

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "glyphoprint/glyphoprint.h"
-#include "platform/cp437_unicode.h"
-#include "platform/dir_search.h"
-#include "platform/file_locks.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/file_locks.h"
 #include "puzzle/puzzle_file.h"
 
 namespace {

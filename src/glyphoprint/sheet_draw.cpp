@@ -9,7 +9,7 @@
 #include "glyphoprint/glyphoprint.h"
 #include "glyphoprint/sheet_fonts.h"
 #include "glyphoprint/sheet_layout.h"
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "screen/framed_window.h"
 #include "screen/printer_status.h"
 #include "screen/screen.h"
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 void ShowAnnouncement() {
   TitledScreen(" FREE  DEMO  PROGRAMS ", 2, 1);

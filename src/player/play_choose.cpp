@@ -12,7 +12,7 @@
 #include "screen/framed_window.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
-#include "shell/foot_lines.h"
+#include "shell_parts/foot_lines.h"
 
 namespace {
 

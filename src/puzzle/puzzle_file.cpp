@@ -145,7 +145,7 @@ void ClosePuzzleFile() {
 }
 
 void CreatePuzzleFile(const std::string& name) {
-  BeginReplaceFile(puzzleFile, name, TempNameFor(name), kPuzzleRecordSize);
+  BeginReplaceFile(puzzleFile, name, kPuzzleRecordSize);
 }
 
 void WriteNextPuzzle() {
@@ -158,8 +158,4 @@ std::string SourceNameFor(const std::string& name) {
 
 std::string PuzzleNameFor(const std::string& name) {
   return StripExtension(name) + ".glp";
-}
-
-std::string TempNameFor(const std::string& name) {
-  return StripExtension(name) + ".TMP";
 }

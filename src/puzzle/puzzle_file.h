@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_record.h"
 
 extern PuzzleRecord currentRecord;  // the Glyphogram being shown or played
@@ -74,8 +74,6 @@ void CreatePuzzleFile(const std::string& name);
 void WriteNextPuzzle();
 
 // File names from a typed name or a source file name: the text before the first full stop
-// with ".gsr", ".glp" or ".TMP" appended ("MYQUOTES.TXT" gives "MYQUOTES.gsr"). The ".TMP" name
-// is only a hint to BeginReplaceFile, which never makes or touches a file of that name.
+// with ".gsr" or ".glp" appended ("MYQUOTES.TXT" gives "MYQUOTES.gsr").
 std::string SourceNameFor(const std::string& name);
 std::string PuzzleNameFor(const std::string& name);
-std::string TempNameFor(const std::string& name);

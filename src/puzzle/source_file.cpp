@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/record_runs.h"
+#include "platform/files/dir_search.h"
+#include "platform/files/record_runs.h"
 #include "puzzle/puzzle_file.h"
 
 RecordFile sourceFile;
@@ -55,9 +55,9 @@ bool OpenSourceFile(const std::string& name, bool* busy) {
   if (busy != nullptr) *busy = false;
   AssignRecordFile(sourceFile, name, kSourceRecordSize);
   if (FindExistingName(name).empty()) {
-    // Made under the temporary name and renamed when whole, so that no empty or partial source
-    // file is ever seen under its own name.
-    BeginReplaceFile(sourceFile, name, TempNameFor(name), kSourceRecordSize);
+    // Made as a replacement and renamed when whole, so that no empty or partial source file is
+    // ever seen under its own name.
+    BeginReplaceFile(sourceFile, name, kSourceRecordSize);
     workRecord = SourceRecord{};
     WriteWorkRecord(sourceFile);
     CloseRecordFile(sourceFile);
@@ -101,7 +101,7 @@ void CompactSourceFile(const std::string& name) {
   // One pass: the kept records, byte for byte as they are, go to the new file.
   const int64_t records = RecordCount(sourceFile);
   RecordFile keptFile;
-  BeginReplaceFile(keptFile, name, TempNameFor(name), kSourceRecordSize);
+  BeginReplaceFile(keptFile, name, kSourceRecordSize);
   SeekRecord(sourceFile, 0);
   std::vector<uint8_t> run(kRunRecords * kSourceRecordSize);
   int64_t kept = 0;

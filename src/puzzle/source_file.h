@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "puzzle/puzzle_record.h"
 
 extern RecordFile sourceFile;    // the open source file, 1312-byte records

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "screen/file_name.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"

@@ -1,7 +1,7 @@
 // The key reader: keys and mouse actions turned into one-byte key codes, and the two
 // type-ahead queries. Waiting blocks in the platform until input arrives; nothing spins.
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "screen/screen.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The screen layer's module-level state and the three start-up operations.
-#include "platform/mouse.h"
+#include "platform/base/mouse.h"
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "screen/screen_cells.h"

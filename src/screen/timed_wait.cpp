@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "screen/screen.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "screen/popup_menu.h"
-#include "shell/foot_lines.h"
-#include "shell/main_menu_look.h"
+#include "shell_parts/foot_lines.h"
+#include "shell_parts/main_menu_look.h"
 
 // --- Module-level state, one of each for the whole run.
 extern PopupMenuSpec mainMenu;  // filled once by SetUpMainMenu, run unchanged every time
@@ -26,6 +26,6 @@ void RunProgram(int argc, char** argv);
 // Runs the main menu and the actions chosen from it until Quit is chosen.
 void MainMenuLoop();
 
-// --- The main screen (the foot lines: shell/foot_lines.h).
+// --- The main screen (the foot lines: shell_parts/foot_lines.h).
 void DrawMainScreen();                         // the backdrop with the maker's banner
 void DrawBackdrop(const std::string& banner);  // shaded blue screen, banner box on rows 1-3

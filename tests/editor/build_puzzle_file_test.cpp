@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "platform/headless/headless.h"
-#include "puzzle/puzzle_test_support.h"
 #include "test_support/headless_fixture.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

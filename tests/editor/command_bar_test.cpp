@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "screen/widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "puzzle/puzzle_test_support.h"
-#include "screen/widget_script.h"
+#include "test_support/puzzle_test_support.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

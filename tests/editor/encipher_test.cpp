@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "editor/editor.h"
 #include "screen/screen.h"
-#include "screen/widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

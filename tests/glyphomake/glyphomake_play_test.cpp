@@ -10,7 +10,7 @@
 #include "editor/editor.h"
 #include "glyphomake_test_support.h"
 #include "player/player.h"
-#include "player/player_test_support.h"
+#include "test_support/player_test_support.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/puzzle_test_support.h"
 #include "screen/screen.h"
+#include "test_support/puzzle_test_support.h"
 
 inline std::string GlyphomakePath() {
   return std::string(GLYPHO_BIN_DIR) + "/glyphomake";

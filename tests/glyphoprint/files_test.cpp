@@ -9,7 +9,7 @@
 #include "editor/editor.h"
 #include "glyphoprint/glyphoprint_test_support.h"
 #include "glyphoprint/sheet_fonts.h"
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "test_support/temp_dir.h"
 
 namespace fs = std::filesystem;

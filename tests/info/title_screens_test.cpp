@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "screen/screen.h"
 #include "test_support/headless_fixture.h"
 

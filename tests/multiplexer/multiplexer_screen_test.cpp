@@ -22,7 +22,7 @@
 
 #include "e2e/pty_terminal.h"
 #include "e2e/xterm_keys.h"
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "test_support/program_run.h"

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Directory search: DOS wildcards without regard to case, hidden files and directories marked
 // not ordinary, directory order, and the case-insensitive lookup of one name.
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

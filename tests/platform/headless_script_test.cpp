@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/tone.h"

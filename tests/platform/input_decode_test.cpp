@@ -1,6 +1,6 @@
 // Terminal input decoding: byte strings as real terminals send them, whole and split across
 // reads, the lone Esc resolved by time, and broken input that must not turn into keys.
-#include "platform/input_decode.h"
+#include "platform/base/input_decode.h"
 
 #include <gtest/gtest.h>
 

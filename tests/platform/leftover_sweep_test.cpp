@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hidden_names.h"
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/hidden_names.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST_F(LeftoverSweepTest, AReplacementIsMarkedInUseWhileItIsWritten) {
   };
   WriteBytes("N.glp", Bytes(kSize, 1));
   RecordFile file;
-  BeginReplaceFile(file, "N.glp", "N.TMP", kSize);
+  BeginReplaceFile(file, "N.glp", kSize);
   WriteRecord(file, Bytes(kSize, 2));
   EXPECT_TRUE(markedElsewhere("/proc/self/fd/" + std::to_string(file.fd)));
   CloseRecordFile(file);

@@ -1,6 +1,6 @@
 // The printer setting's forms, and each kind of printer's state mapped through the status byte
 // onto the five outcomes of the ready test: ready, out of paper, off line, busy, I/O error.
-#include "platform/printer_map.h"
+#include "platform/base/printer_map.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <functional>
 
-#include "platform/file_faults.h"
-#include "platform/record_file.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/record_file.h"
 #include "platform/run_error.h"
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -122,8 +122,7 @@ TEST_F(RecordFileErrorTest, ReplacingAFileThatMayNotBeWrittenIsRefused) {
   chmod("LOCKED.GLP", 0444);
   BecomeUnprivileged();
   RecordFile file;
-  EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, "locked.glp", "LOCKED.TMP", kSize); }),
-            kErrAccessDenied);
+  EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, "locked.glp", kSize); }), kErrAccessDenied);
   EXPECT_EQ(ReadBytes("LOCKED.GLP"), Bytes(kSize, 1));
   EXPECT_FALSE(Exists("LOCKED.TMP"));
 }

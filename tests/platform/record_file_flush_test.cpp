@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(RecordFileFlushTest, EverySafeWriteAsksForItsFlush) {
        appended, false},
       {"the file replaced whole",
        [&](RecordFile& f) {
-         BeginReplaceFile(f, "F", "F.TMP", kSize);
+         BeginReplaceFile(f, "F", kSize);
          WriteRecord(f, record);
          CloseRecordFile(f);
        },

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(SafeWriteTest, TargetsThatAreNotRegularFilesAreRefused) {
       EXPECT_EQ(RunErrorOf([&] { CreateRecordFile(file); }), 5) << "create";
       RecordFile rebuilt;
       EXPECT_EQ(RunErrorOf([&] {
-                  BeginReplaceFile(rebuilt, name, "T.TMP", kSize);
+                  BeginReplaceFile(rebuilt, name, kSize);
                   CloseRecordFile(rebuilt);
                 }),
                 5)
@@ -183,7 +183,7 @@ TEST_F(SafeWriteTest, AReplacementFollowsALinkAndRefusesOneThatLeadsNowhere) {
     SCOPED_TRACE(name);
     EXPECT_EQ(RunErrorOf([&] { RequireReplaceable(name); }), 0);
     RecordFile file;
-    BeginReplaceFile(file, name, "L.TMP", kSize);
+    BeginReplaceFile(file, name, kSize);
     WriteRecord(file, Bytes(kSize, static_cast<uint8_t>(fill)));
     CloseRecordFile(file);
     EXPECT_EQ(ReadBytes("real/F"), Bytes(kSize, static_cast<uint8_t>(fill)));
@@ -198,7 +198,7 @@ TEST_F(SafeWriteTest, AReplacementFollowsALinkAndRefusesOneThatLeadsNowhere) {
     SCOPED_TRACE(name);
     EXPECT_EQ(RunErrorOf([&] { RequireReplaceable(name); }), 2);
     RecordFile file;
-    EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, name, "D.TMP", kSize); }), 2);
+    EXPECT_EQ(RunErrorOf([&] { BeginReplaceFile(file, name, kSize); }), 2);
     if (file.fd >= 0) close(file.fd);
     EXPECT_TRUE(std::filesystem::is_symlink(name));
     EXPECT_FALSE(Exists("real/none"));

@@ -1,12 +1,12 @@
 // Files of records: whole records only, names matched without regard to case, and the safe
 // replacement of one file by another.
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/run_error.h"
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(RecordFileTest, ReplacementTakesEffectWhole) {
   WriteBytes("LIST.GLP", Bytes(2 * kSize, 1));
   chmod("LIST.GLP", 0640);
   RecordFile file;
-  BeginReplaceFile(file, "list.glp", "LIST.TMP", kSize);
+  BeginReplaceFile(file, "list.glp", kSize);
   WriteRecords(file, {7, 8, 9});
   // Until the close the old file stands unchanged.
   EXPECT_EQ(ReadBytes("LIST.GLP"), Bytes(2 * kSize, 1));
@@ -120,7 +120,7 @@ TEST_F(RecordFileTest, ReplacementTakesEffectWhole) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 
   // A replacement of a file that does not exist yet simply creates it.
-  BeginReplaceFile(file, "NEW.glp", "NEW.TMP", kSize);
+  BeginReplaceFile(file, "NEW.glp", kSize);
   WriteRecords(file, {3});
   CloseRecordFile(file);
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LIST.GLP", "NEW.glp"}));

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hidden_names.h"
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/hidden_names.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Runs of records: read and written in one piece at the current position, a run past the end of
 // the file refused with the disk read error, and a write that fails part-way leaving the file
 // with whole records only.
-#include "platform/record_runs.h"
+#include "platform/files/record_runs.h"
 
 #include <cerrno>
 
-#include "platform/record_file.h"
-#include "platform/scratch_dir.h"
+#include "platform/files/record_file.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

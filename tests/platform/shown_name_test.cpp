@@ -1,6 +1,6 @@
 // Names echoed to the terminal or stderr: every control character that a terminal would act on
 // (C0, DEL, C1 as a byte or as UTF-8) is shown as an escape; text, UTF-8 included, stays as it is.
-#include "platform/shown_name.h"
+#include "platform/base/shown_name.h"
 
 #include <gtest/gtest.h>
 

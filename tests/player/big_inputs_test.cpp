@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "player/player.h"
-#include "player_test_support.h"
+#include "test_support/player_test_support.h"
 
 namespace {
 

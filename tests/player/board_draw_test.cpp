@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "player/player.h"
-#include "player_test_support.h"
+#include "test_support/player_test_support.h"
 
 namespace {
 

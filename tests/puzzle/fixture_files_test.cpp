@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 

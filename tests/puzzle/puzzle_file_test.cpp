@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "platform/file_faults.h"
-#include "puzzle/puzzle_test_support.h"
+#include "platform/files/file_faults.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 
@@ -157,16 +157,14 @@ TEST_F(PuzzleFileTest, NamesComeFromTheTextBeforeTheFirstFullStop) {
     const char* typed;
     const char* source;
     const char* puzzle;
-    const char* temp;
   };
   for (const Case& c : std::vector<Case>{
-           {"MYQUOTES.TXT", "MYQUOTES.gsr", "MYQUOTES.glp", "MYQUOTES.TMP"},
-           {"MYQUOTES", "MYQUOTES.gsr", "MYQUOTES.glp", "MYQUOTES.TMP"},
-           {"my.quotes.gsr", "my.gsr", "my.glp", "my.TMP"},
+           {"MYQUOTES.TXT", "MYQUOTES.gsr", "MYQUOTES.glp"},
+           {"MYQUOTES", "MYQUOTES.gsr", "MYQUOTES.glp"},
+           {"my.quotes.gsr", "my.gsr", "my.glp"},
        }) {
     EXPECT_EQ(SourceNameFor(c.typed), c.source);
     EXPECT_EQ(PuzzleNameFor(SourceNameFor(c.typed)), c.puzzle);
-    EXPECT_EQ(TempNameFor(SourceNameFor(c.typed)), c.temp);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "puzzle/puzzle_test_support.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "editor/editor.h"
-#include "platform/file_locks.h"
-#include "platform/hidden_names.h"
-#include "puzzle/puzzle_test_support.h"
+#include "platform/files/file_locks.h"
+#include "platform/files/hidden_names.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(SharedFileTest, AnEditorsHoldKeepsOthersOutForItsWholeRun) {
   // Nor may another program (glyphomake) put a new file in its place.
   RecordFile rebuilt;
   EXPECT_EQ(RunErrorOf([&] {
-              BeginReplaceFile(rebuilt, "Q.gsr", "Q.TMP", kSourceRecordSize);
+              BeginReplaceFile(rebuilt, "Q.gsr", kSourceRecordSize);
               CloseRecordFile(rebuilt);
             }),
             kErrAccessDenied);
@@ -203,7 +203,8 @@ TEST_F(SharedFileTest, TheLongestNamesWorkAndAUsersTmpFileIsNeverTouched) {
     for (const std::string& name : DirectoryNames()) unlink(name.c_str());
     const std::string base(length, 'q');
     const Bytes mine = {'m', 'i', 'n', 'e'};
-    WriteBytes(TempNameFor(base), mine);
+    const std::string usersTmp = base + ".TMP";  // the old program's temporary name
+    WriteBytes(usersTmp, mine);
 
     ASSERT_TRUE(OpenSourceFile(SourceNameFor(base)));  // a new source file
     ReadSource(0);
@@ -233,9 +234,9 @@ TEST_F(SharedFileTest, TheLongestNamesWorkAndAUsersTmpFileIsNeverTouched) {
     EXPECT_EQ(SavePuzzle(2), SaveOutcome::Saved);
     ClosePuzzleFile();
 
-    EXPECT_EQ(ReadBytes(TempNameFor(base)), mine);
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{TempNameFor(base), PuzzleNameFor(base),
-                                                          SourceNameFor(base)}));
+    EXPECT_EQ(ReadBytes(usersTmp), mine);
+    EXPECT_EQ(DirectoryNames(),
+              (std::vector<std::string>{usersTmp, PuzzleNameFor(base), SourceNameFor(base)}));
   }
 }
 

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "puzzle/puzzle_file.h"
-#include "puzzle/puzzle_test_support.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

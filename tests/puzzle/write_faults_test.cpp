@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "editor/editor.h"
-#include "platform/file_faults.h"
-#include "platform/run_error_codes.h"
-#include "puzzle/puzzle_test_support.h"
+#include "platform/base/run_error_codes.h"
+#include "platform/files/file_faults.h"
 #include "test_support/headless_fixture.h"
+#include "test_support/puzzle_test_support.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "screen/file_name.h"
 #include "screen/screen.h"
 #include "test_support/temp_dir.h"
-#include "widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "screen/widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

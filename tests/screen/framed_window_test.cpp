@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "test_support/headless_fixture.h"
 
 namespace {

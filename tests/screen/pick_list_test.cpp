@@ -10,7 +10,7 @@
 
 #include "platform/video.h"
 #include "screen/screen.h"
-#include "widget_script.h"
+#include "test_support/widget_script.h"
 
 namespace {
 

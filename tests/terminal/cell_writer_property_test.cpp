@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/video.h"

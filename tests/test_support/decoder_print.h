@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/input_decode.h"
+#include "platform/base/input_decode.h"
 
 inline bool operator==(const PcKey& a, const PcKey& b) {
   return a.ch == b.ch && a.scan == b.scan;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse.h"
 #include "screen/screen.h"
 
 // The terminal cell where the scripted mouse reports left the pointer. The driver measures

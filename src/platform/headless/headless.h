@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 
 struct HeadlessScriptEnded {};
 

@@ -2,10 +2,10 @@
 // the printer in memory, the run-time error as an exception, and the reset to the start state.
 #include <cstring>
 
+#include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/session.h"

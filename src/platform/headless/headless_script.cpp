@@ -4,10 +4,10 @@
 #include <deque>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/video.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/video.h"
@@ -19,14 +19,18 @@ namespace {
 constexpr const char* kNoticeText = "Please enlarge the terminal to 80 x 25. It is";
 constexpr const char* kNoticeWayOut = "Esc quits.";
 
-CellWriter writer;
-VideoCell converted[kScreenRows][kScreenColumns];  // the video memory `frame` was made from
-TermCell frame[kScreenRows][kScreenColumns];
-bool convertedValid = false;
-bool tooSmall = false;
-CursorShape shownShape = CursorShape::Underline;
-bool shapeKnown = false;
-char alternateOf[128] = {};  // the character selecting each VT100 line-drawing letter (acsc)
+// What the presenter keeps between frames.
+struct Presenter {
+  CellWriter writer;
+  VideoCell converted[kScreenRows][kScreenColumns];  // the video memory `frame` was made from
+  TermCell frame[kScreenRows][kScreenColumns];
+  bool convertedValid = false;
+  bool tooSmall = false;
+  CursorShape shownShape = CursorShape::Underline;
+  bool shapeKnown = false;
+  char alternateOf[128] = {};  // the character selecting each VT100 line-drawing letter (acsc)
+};
+Presenter presenter;
 
 // PC colour number (0-7) to the ANSI colour in the same place of the palette: the PC orders
 // blue, green, red; ANSI red, green, blue.
@@ -40,7 +44,7 @@ constexpr int kHighlightBackground = 4;  // red: every highlight and warning of 
 // The attribute that stands for the red background: underline, or standout on a terminal
 // that cannot underline.
 uint8_t MarkAttribute() {
-  return writer.caps.smul.empty() ? kTermStandout : kTermUnderline;
+  return presenter.writer.caps.smul.empty() ? kTermStandout : kTermUnderline;
 }
 
 // The pen of a cell, and whether its character is shown at all (not in monochrome when it has
@@ -109,8 +113,8 @@ TermCell Convert(VideoCell cell) {
     return out;
   }
   char letter = Cp437LineDrawing(ch);
-  if (letter > 0 && alternateOf[static_cast<unsigned char>(letter)] != 0) {
-    out.text[0] = alternateOf[static_cast<unsigned char>(letter)];
+  if (letter > 0 && presenter.alternateOf[static_cast<unsigned char>(letter)] != 0) {
+    out.text[0] = presenter.alternateOf[static_cast<unsigned char>(letter)];
     out.alternate = true;
   } else {
     out.text[0] = Cp437AsciiFallback(ch);
@@ -128,14 +132,14 @@ TermCell PresenterCellOf(VideoCell cell) {
 namespace {
 
 void Send() {
-  if (!writer.out.empty()) WriteTerminal(writer.out);
-  writer.out.clear();
+  if (!presenter.writer.out.empty()) WriteTerminal(presenter.writer.out);
+  presenter.writer.out.clear();
 }
 
 void DrawNotice(const TerminalSize& size) {
-  WriterForget(writer);
-  WriterCursorVisible(writer, false);
-  WriterClearScreen(writer);
+  WriterForget(presenter.writer);
+  WriterCursorVisible(presenter.writer, false);
+  WriterClearScreen(presenter.writer);
   // Word-wrapped to the width there is, centred: the size needed, the size there is, and the
   // way out.
   const std::string words = std::string(kNoticeText) + " " + std::to_string(size.cols) + " x " +
@@ -163,27 +167,27 @@ void DrawNotice(const TerminalSize& size) {
     if (row < 0 || row >= terminal.sizeRows) continue;
     int left = (terminal.sizeColumns - static_cast<int>(lines[i].size())) / 2;
     std::string text = lines[i].substr(0, static_cast<size_t>(terminal.sizeColumns));
-    WriterText(writer, row, left < 0 ? 0 : left, text);
+    WriterText(presenter.writer, row, left < 0 ? 0 : left, text);
   }
-  writer.valid = false;  // the next frame clears the notice away
-  shapeKnown = false;
+  presenter.writer.valid = false;  // the next frame clears the notice away
+  presenter.shapeKnown = false;
   Send();
 }
 
-// The cursor's form, sent after the frame: underline for N, block for F and H (the terminal
-// has no half block). Blinking, as the PC's cursor does.
+// The cursor's form, sent after the frame: underline for N, block for F and H (the
+// terminal has no half block). Blinking, as the PC's cursor does.
 void SendCursorStyle(bool changed) {
   if (!changed || videoCursorShape == CursorShape::Hidden) return;
-  writer.out +=
+  presenter.writer.out +=
       videoCursorShape == CursorShape::Underline ? terminal.cursorUnderline : terminal.cursorBlock;
 }
 
 }  // namespace
 
 void PresenterStart() {
-  writer.caps = ReadTerminfoCaps();
-  std::memset(alternateOf, 0, sizeof alternateOf);
-  const std::string& pairs = writer.caps.acsc;
+  presenter.writer.caps = ReadTerminfoCaps();
+  std::memset(presenter.alternateOf, 0, sizeof presenter.alternateOf);
+  const std::string& pairs = presenter.writer.caps.acsc;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     auto letter = static_cast<unsigned char>(pairs[i]);
     // A glyph the entry gives as a control byte (ansi's CAN, ST, ...) would act as one on most
@@ -191,46 +195,46 @@ void PresenterStart() {
     auto glyph = static_cast<unsigned char>(pairs[i + 1]);
     if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) continue;
     if (letter < 128 && terminal.lineDrawing.find(pairs[i]) != std::string::npos)
-      alternateOf[letter] = pairs[i + 1];
+      presenter.alternateOf[letter] = pairs[i + 1];
   }
-  convertedValid = false;
+  presenter.convertedValid = false;
   WriteTerminal(PresenterEnterBytes());
-  shapeKnown = false;
+  presenter.shapeKnown = false;
   FollowTerminalSize();
 }
 
 std::string PresenterEnterBytes() {
-  WriterForget(writer);
-  std::string bytes = writer.caps.smcup;
-  if (!terminal.utf8) bytes += writer.caps.enacs;
+  WriterForget(presenter.writer);
+  std::string bytes = presenter.writer.caps.smcup;
+  if (!terminal.utf8) bytes += presenter.writer.caps.enacs;
   return bytes;
 }
 
 std::string PresenterLeaveBytes() {
-  std::string bytes = writer.caps.sgr0 + writer.caps.cnorm;
-  bytes += TerminfoParam(writer.caps.cup, terminal.sizeRows - 1, 0);
-  bytes += writer.caps.rmcup;
-  WriterForget(writer);
-  shapeKnown = false;
+  std::string bytes = presenter.writer.caps.sgr0 + presenter.writer.caps.cnorm;
+  bytes += TerminfoParam(presenter.writer.caps.cup, terminal.sizeRows - 1, 0);
+  bytes += presenter.writer.caps.rmcup;
+  WriterForget(presenter.writer);
+  presenter.shapeKnown = false;
   return bytes;
 }
 
 void FollowTerminalSize() {
   TerminalSize size = ReadTerminalSize(terminal.ttyFd);
-  tooSmall = size.rows < kScreenRows || size.cols < kScreenColumns;
+  presenter.tooSmall = size.rows < kScreenRows || size.cols < kScreenColumns;
   // A side the terminal gives as 0 is drawn on as 80 x 25 are: the notice shows where any
   // terminal can show it.
   terminal.sizeRows = size.rows > 0 ? size.rows : kScreenRows;
   terminal.sizeColumns = size.cols > 0 ? size.cols : kScreenColumns;
-  writer.rows = terminal.sizeRows;
-  writer.columns = terminal.sizeColumns;
-  WriterForget(writer);  // the terminal may have moved or lost what it showed
-  shapeKnown = false;    // and its cursor style, after a stop
-  if (tooSmall) DrawNotice(size);
+  presenter.writer.rows = terminal.sizeRows;
+  presenter.writer.columns = terminal.sizeColumns;
+  WriterForget(presenter.writer);  // the terminal may have moved or lost what it showed
+  presenter.shapeKnown = false;    // and its cursor style, after a stop
+  if (presenter.tooSmall) DrawNotice(size);
 }
 
 bool TerminalTooSmall() {
-  return tooSmall;
+  return presenter.tooSmall;
 }
 
 bool VideoIsMonochrome() {
@@ -239,28 +243,28 @@ bool VideoIsMonochrome() {
 
 void PresentScreen() {
   if (!terminal.started) return;
-  if (tooSmall) return;  // the notice stays until the terminal is large enough
+  if (presenter.tooSmall) return;  // the notice stays until the terminal is large enough
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       VideoCell cell = videoMemory[row][column];
-      VideoCell& old = converted[row][column];
-      if (convertedValid && old.ch == cell.ch && old.attr == cell.attr) continue;
+      VideoCell& old = presenter.converted[row][column];
+      if (presenter.convertedValid && old.ch == cell.ch && old.attr == cell.attr) continue;
       old = cell;
-      frame[row][column] = Convert(cell);
+      presenter.frame[row][column] = Convert(cell);
     }
   }
-  convertedValid = true;
+  presenter.convertedValid = true;
   int column = videoCursorColumn < 1                ? 1
                : videoCursorColumn > kScreenColumns ? kScreenColumns
                                                     : videoCursorColumn;
   int row = videoCursorRow < 1 ? 1 : videoCursorRow > kScreenRows ? kScreenRows : videoCursorRow;
   bool visible = videoCursorShape != CursorShape::Hidden;
-  bool shapeChanged = !shapeKnown || shownShape != videoCursorShape;
-  // A hidden cursor is not put back in its cell after each frame: that move would be sent for
-  // nothing with every keystroke.
-  WriterFrame(writer, frame, row - 1, column - 1, visible);
+  bool shapeChanged = !presenter.shapeKnown || presenter.shownShape != videoCursorShape;
+  // A hidden cursor is not put back in its cell after each frame: that move would be sent
+  // for nothing with every keystroke.
+  WriterFrame(presenter.writer, presenter.frame, row - 1, column - 1, visible);
   SendCursorStyle(shapeChanged);
-  shownShape = videoCursorShape;
-  shapeKnown = true;
+  presenter.shownShape = videoCursorShape;
+  presenter.shapeKnown = true;
   Send();
 }

@@ -32,14 +32,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/mouse.h"
+#include "platform/base/named_keys.h"
+#include "platform/base/shown_name.h"
+#include "platform/base/write_all.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/named_keys.h"
-#include "platform/shown_name.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_state.h"
 #include "platform/terminal/terminfo_caps.h"
-#include "platform/terminal/write_all.h"
 #include "platform/video.h"
 
 TerminalSession terminal;

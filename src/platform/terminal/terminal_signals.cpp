@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/base/write_all.h"
 #include "platform/terminal/terminal_state.h"
-#include "platform/terminal/write_all.h"
 
 namespace {
 
@@ -31,37 +31,44 @@ bool IsEndRequest(int sig) {
   return sig == SIGTERM || sig == SIGHUP || sig == SIGINT;
 }
 
-struct sigaction previousAction[kEndSignalCount];
-bool caught[kEndSignalCount] = {};
-struct sigaction previousResizeAction;
-struct sigaction previousStopAction;
-struct sigaction previousContinueAction;
-struct sigaction previousAlarmAction;
-bool stopCaught = false;
-bool installed = false;
+// Everything the signal code keeps. A handler writes only the volatile sig_atomic_t flags; the
+// other fields it reads are set before the handlers are installed or while the signals are
+// blocked.
+struct SignalState {
+  struct sigaction previousAction[kEndSignalCount];
+  bool caught[kEndSignalCount] = {};
+  struct sigaction previousResizeAction;
+  struct sigaction previousStopAction;
+  struct sigaction previousContinueAction;
+  struct sigaction previousAlarmAction;
+  bool stopCaught = false;
+  bool installed = false;
 
-int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t resizePending = 0;
-volatile sig_atomic_t stopPending = 0;
-volatile sig_atomic_t endRequested = 0;  // the signal that asked the run to end, 0 for none
+  int wakePipe[2] = {-1, -1};
+  volatile sig_atomic_t resizePending = 0;
+  volatile sig_atomic_t stopPending = 0;
+  volatile sig_atomic_t endRequested = 0;  // the signal that asked the run to end, 0 for none
 
-// What the handler writes; filled while the signals are blocked.
-char restoreBytes[1024];
-size_t restoreLength = 0;
-int restoreFd = -1;
-termios restoreModes;
-volatile sig_atomic_t restoreReady = 0;
+  // What the end handler writes; filled while the signals are blocked.
+  char restoreBytes[1024];
+  size_t restoreLength = 0;
+  int restoreFd = -1;
+  termios restoreModes;
+  volatile sig_atomic_t restoreReady = 0;
+};
+SignalState signalState;
 
 void OnEndSignal(int sig) {
-  if (restoreReady) {
-    restoreReady = 0;  // once, even when a second signal arrives meanwhile
+  if (signalState.restoreReady) {
+    signalState.restoreReady = 0;  // once, even when a second signal arrives meanwhile
     int err = 0;
-    WriteAll(restoreFd, restoreBytes, restoreLength, err);  // nothing more to do if it fails
-    tcsetattr(restoreFd, TCSANOW, &restoreModes);
+    WriteAll(signalState.restoreFd, signalState.restoreBytes, signalState.restoreLength,
+             err);  // nothing more to do if it fails
+    tcsetattr(signalState.restoreFd, TCSANOW, &signalState.restoreModes);
   }
   // Die as the signal says: back to the disposition found at start, and raise it again.
   for (int i = 0; i < kEndSignalCount; ++i) {
-    if (kEndSignals[i] == sig) sigaction(sig, &previousAction[i], nullptr);
+    if (kEndSignals[i] == sig) sigaction(sig, &signalState.previousAction[i], nullptr);
   }
   sigset_t unblock;
   sigemptyset(&unblock);
@@ -73,34 +80,34 @@ void OnEndSignal(int sig) {
 void WakeInputWait() {
   int savedErrno = errno;
   char wake = 'w';
-  ssize_t ignored = write(wakePipe[1], &wake, 1);  // a full pipe already wakes the wait
+  ssize_t ignored = write(signalState.wakePipe[1], &wake, 1);  // a full pipe already wakes the wait
   (void)ignored;
   errno = savedErrno;
 }
 
 void OnEndRequest(int sig) {
-  if (endRequested != 0 || wakePipe[1] < 0) {
+  if (signalState.endRequested != 0 || signalState.wakePipe[1] < 0) {
     OnEndSignal(sig);  // asked twice, or no way to wake the wait: at once
     return;
   }
-  endRequested = sig;
+  signalState.endRequested = sig;
   alarm(kEndGraceSeconds);
   WakeInputWait();
 }
 
 // The end work overran its time: end as the first request said, at once.
 void OnEndDeadline(int) {
-  if (endRequested != 0) OnEndSignal(endRequested);
+  if (signalState.endRequested != 0) OnEndSignal(signalState.endRequested);
 }
 
 // SIGWINCH, and SIGCONT: after a stop of any kind the terminal may show something else.
 void OnResize(int) {
-  resizePending = 1;
+  signalState.resizePending = 1;
   WakeInputWait();
 }
 
 void OnStop(int) {
-  stopPending = 1;
+  signalState.stopPending = 1;
   WakeInputWait();
 }
 
@@ -114,9 +121,10 @@ void BlockEndSignals(sigset_t& old) {
 }  // namespace
 
 void InstallSignalHandlers() {
-  if (installed) return;
-  installed = true;
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+  if (signalState.installed) return;
+  signalState.installed = true;
+  if (pipe2(signalState.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    signalState.wakePipe[0] = signalState.wakePipe[1] = -1;
 
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -124,86 +132,88 @@ void InstallSignalHandlers() {
   for (int i = 0; i < kEndSignalCount; ++i) {
     struct sigaction old {};
     sigaction(kEndSignals[i], nullptr, &old);
-    previousAction[i] = old;
+    signalState.previousAction[i] = old;
     // A signal ignored when the program started (as under nohup) stays ignored.
-    caught[i] = old.sa_handler != SIG_IGN;
+    signalState.caught[i] = old.sa_handler != SIG_IGN;
     action.sa_handler = IsEndRequest(kEndSignals[i]) ? OnEndRequest : OnEndSignal;
-    if (caught[i]) sigaction(kEndSignals[i], &action, nullptr);
+    if (signalState.caught[i]) sigaction(kEndSignals[i], &action, nullptr);
   }
   action.sa_handler = OnEndDeadline;
-  sigaction(SIGALRM, &action, &previousAlarmAction);
+  sigaction(SIGALRM, &action, &signalState.previousAlarmAction);
 
   struct sigaction resize {};
   sigemptyset(&resize.sa_mask);
   resize.sa_handler = OnResize;
   resize.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &resize, &previousResizeAction);
-  sigaction(SIGCONT, &resize, &previousContinueAction);
+  sigaction(SIGWINCH, &resize, &signalState.previousResizeAction);
+  sigaction(SIGCONT, &resize, &signalState.previousContinueAction);
 
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, nullptr, &previousStopAction);
-  stopCaught = previousStopAction.sa_handler != SIG_IGN;
-  if (stopCaught) sigaction(SIGTSTP, &stop, nullptr);
+  sigaction(SIGTSTP, nullptr, &signalState.previousStopAction);
+  signalState.stopCaught = signalState.previousStopAction.sa_handler != SIG_IGN;
+  if (signalState.stopCaught) sigaction(SIGTSTP, &stop, nullptr);
 }
 
 void SetSignalRestore(int fd, const std::string& bytes, const termios& modes) {
   sigset_t old;
   BlockEndSignals(old);
-  restoreLength = bytes.size() < sizeof(restoreBytes) ? bytes.size() : sizeof(restoreBytes);
-  std::memcpy(restoreBytes, bytes.data(), restoreLength);
-  restoreFd = fd;
-  restoreModes = modes;
-  restoreReady = fd >= 0 ? 1 : 0;
+  signalState.restoreLength = bytes.size() < sizeof(signalState.restoreBytes)
+                                  ? bytes.size()
+                                  : sizeof(signalState.restoreBytes);
+  std::memcpy(signalState.restoreBytes, bytes.data(), signalState.restoreLength);
+  signalState.restoreFd = fd;
+  signalState.restoreModes = modes;
+  signalState.restoreReady = fd >= 0 ? 1 : 0;
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void RemoveSignalHandlers() {
-  if (!installed) return;
-  installed = false;
+  if (!signalState.installed) return;
+  signalState.installed = false;
   sigset_t old;
   BlockEndSignals(old);
-  restoreReady = 0;
+  signalState.restoreReady = 0;
   for (int i = 0; i < kEndSignalCount; ++i) {
-    if (caught[i]) sigaction(kEndSignals[i], &previousAction[i], nullptr);
+    if (signalState.caught[i]) sigaction(kEndSignals[i], &signalState.previousAction[i], nullptr);
   }
-  sigaction(SIGWINCH, &previousResizeAction, nullptr);
-  sigaction(SIGCONT, &previousContinueAction, nullptr);
+  sigaction(SIGWINCH, &signalState.previousResizeAction, nullptr);
+  sigaction(SIGCONT, &signalState.previousContinueAction, nullptr);
   // While the end work runs the deadline stays armed; a new request to end meanwhile finds the
   // signal's own disposition again, and so ends the program at once.
-  if (endRequested == 0) sigaction(SIGALRM, &previousAlarmAction, nullptr);
-  if (stopCaught) sigaction(SIGTSTP, &previousStopAction, nullptr);
+  if (signalState.endRequested == 0) sigaction(SIGALRM, &signalState.previousAlarmAction, nullptr);
+  if (signalState.stopCaught) sigaction(SIGTSTP, &signalState.previousStopAction, nullptr);
   sigprocmask(SIG_SETMASK, &old, nullptr);
-  for (int& fd : wakePipe) {
+  for (int& fd : signalState.wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
-  resizePending = 0;
-  stopPending = 0;
+  signalState.resizePending = 0;
+  signalState.stopPending = 0;
 }
 
 int ResizeWakeFd() {
-  return wakePipe[0];
+  return signalState.wakePipe[0];
 }
 
 bool TakeResizeFlag() {
   char drain[64];
-  while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof(drain)) > 0) {
+  while (signalState.wakePipe[0] >= 0 && read(signalState.wakePipe[0], drain, sizeof(drain)) > 0) {
   }
-  if (!resizePending) return false;
-  resizePending = 0;
+  if (!signalState.resizePending) return false;
+  signalState.resizePending = 0;
   return true;
 }
 
 int EndRequestedBy() {
-  return endRequested;
+  return signalState.endRequested;
 }
 
 bool TakeStopFlag() {
-  if (!stopPending) return false;
-  stopPending = 0;
+  if (!signalState.stopPending) return false;
+  signalState.stopPending = 0;
   return true;
 }
 

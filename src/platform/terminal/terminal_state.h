@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/input_decode.h"
+#include "platform/base/input_decode.h"
 #include "platform/video.h"
 
 enum class ColourMode : uint8_t {

@@ -4,9 +4,9 @@
 // full, SDL keeps the key events (the other events are still taken), so nothing typed is lost.
 #include <algorithm>
 
+#include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/system/system_clock.h"
 #include "platform/video.h"
 #include "platform/window/window_state.h"

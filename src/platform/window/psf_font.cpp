@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/end_of_run.h"
+#include "platform/base/end_of_run.h"
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/system/system_clock.h"
 #include "platform/window/window_state.h"
 

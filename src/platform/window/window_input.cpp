@@ -1,8 +1,8 @@
 // SDL events into PC keystrokes and mouse reports.
 #include "platform/window/window_input.h"
 
-#include "platform/cp437_unicode.h"
-#include "platform/named_keys.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/base/named_keys.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 
 constexpr int kMickeysPerCell = 8;
 

@@ -3,7 +3,7 @@
 #include "info/announcement.h"
 #include "player/player.h"
 #include "shell/deliverable.h"
-#include "shell/main_menu_look.h"
+#include "shell_parts/main_menu_look.h"
 
 const ProgramIdentity programIdentity = {
     "glyphoplay",

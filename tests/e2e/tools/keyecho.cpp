@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/base/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/run_error.h"
 #include "platform/session.h"
 #include "platform/tone.h"

@@ -5,7 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/end_of_run.h"
+#include "platform/base/end_of_run.h"
 #include "platform/keyboard.h"
 #include "platform/session.h"
 #include "screen/screen.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "platform/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
 

@@ -1,0 +1,35 @@
+// The end work's one slot, and the last step of an abrupt end.
+#include "platform/base/end_of_run.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+EndOfRunWork endWork = nullptr;
+
+}  // namespace
+
+void SetEndOfRunWork(EndOfRunWork work) {
+  endWork = work;
+}
+
+void RunEndOfRunWork() {
+  EndOfRunWork work = endWork;
+  endWork = nullptr;
+  if (work != nullptr) work();
+}
+
+void EndProcessAs(int sig) {
+  std::fflush(nullptr);
+  if (sig == 0) std::exit(0);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
