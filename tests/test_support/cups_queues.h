@@ -49,10 +49,15 @@ class TestCupsScheduler {
   ~TestCupsScheduler() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      int status = 0;
       // cupsd ends within a moment of SIGTERM; a hung one is killed.
-      for (int waited = 0; waitpid(pid_, &status, WNOHANG) == 0; waited += 20) {
-        if (waited == ScaledMs(5000)) kill(pid_, SIGKILL);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(5000));
+      int status = 0;
+      while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= end) {
+          kill(pid_, SIGKILL);
+          waitpid(pid_, &status, 0);
+          break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }
