@@ -167,27 +167,28 @@ std::string CommandLineProblem(const MakeOptions& options, bool authorGiven) {
 ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
   bool authorGiven = false;
   const std::vector<CommandOption> table = {
-      {"author", 'a', true,
+      {"author", 'a', kTakesValue,
        [&](const char* value) {
          authorGiven = true;
          return TakeText(options.author, value);
        }},
-      {"output", 'o', true, [&](const char* value) { return TakeText(options.output, value); }},
-      {"seed", 's', true, [&](const char* value) { return TakeSeed(options, value); }},
+      {"output", 'o', kTakesValue,
+       [&](const char* value) { return TakeText(options.output, value); }},
+      {"seed", 's', kTakesValue, [&](const char* value) { return TakeSeed(options, value); }},
       FlagOption("force", 'f', options.force),
       FlagOption("strict", 0, options.strict),
       FlagOption("check", 'n', options.checkOnly),
       FlagOption("quiet", 'q', options.quiet),
-      {"help", 'h', false, ShowHelp, true},
-      {"version", 0, false, ShowVersion, true},
+      {"help", 'h', kNoValue, ShowHelp, kEndsRun},
+      {"version", 0, kNoValue, ShowVersion, kEndsRun},
       FlagOption("fold", 0, options.fold),
       FlagOption("fortune", 0, options.fortune),
-      {"max", 0, true, [&](const char* value) { return TakeMax(options, value); }},
+      {"max", 0, kTakesValue, [&](const char* value) { return TakeMax(options, value); }},
       FlagOption("shuffle", 0, options.shuffle),
       FlagOption("rate", 0, options.rate),
-      {"sort", 0, true, [&](const char* value) { return TakeSort(options, value); }},
+      {"sort", 0, kTakesValue, [&](const char* value) { return TakeSort(options, value); }},
       FlagOption("verbose", 'v', options.verbose),
-      {"description", 'd', true,
+      {"description", 'd', kTakesValue,
        [&](const char* value) { return TakeDescription(options, value); }},
   };
   const ArgsResult read = ReadCommandLine(kProgram, table, argc, argv, options.inputs);

@@ -129,23 +129,25 @@ ArgsResult ParsePrintArguments(int argc, char** argv, PrintOptions& options) {
   bool outputGiven = false;
   bool paperGiven = false;
   const std::vector<CommandOption> table = {
-      {"output", 'o', true,
+      {"output", 'o', kTakesValue,
        [&](const char* value) {
          outputGiven = true;
          return TakeText(options.output, value);
        }},
       FlagOption("print", 'P', options.toPrinter),
-      {"numbers", 'n', true, [&](const char* value) { return TakeText(options.selection, value); }},
-      {"per-page", 'p', true, [&](const char* value) { return TakePerPage(options, value); }},
-      {"paper", 0, true,
+      {"numbers", 'n', kTakesValue,
+       [&](const char* value) { return TakeText(options.selection, value); }},
+      {"per-page", 'p', kTakesValue,
+       [&](const char* value) { return TakePerPage(options, value); }},
+      {"paper", 0, kTakesValue,
        [&](const char* value) {
          paperGiven = true;
          return TakePaper(options, value);
        }},
       FlagOption("answers", 'a', options.answers),
       FlagOption("saved", 's', options.savedLetters),
-      {"help", 'h', false, ShowHelp, true},
-      {"version", 0, false, ShowVersion, true},
+      {"help", 'h', kNoValue, ShowHelp, kEndsRun},
+      {"version", 0, kNoValue, ShowVersion, kEndsRun},
   };
   std::vector<std::string> operands;
   const ArgsResult read = ReadCommandLine(kProgram, table, argc, argv, operands);

@@ -57,7 +57,7 @@ std::string UnknownOptionProblem(const std::vector<CommandOption>& table, char**
 }  // namespace
 
 CommandOption FlagOption(const char* longName, char shortName, bool& field) {
-  return {longName, shortName, false, [&field](const char*) {
+  return {longName, shortName, kNoValue, [&field](const char*) {
             field = true;
             return std::string();
           }};

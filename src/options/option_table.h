@@ -12,6 +12,11 @@
 // The outcome of reading a command line.
 enum class ArgsResult : uint8_t { Run, Exit0, Usage };
 
+// Whether an option takes a value, and whether it ends the run, as the table says them.
+constexpr bool kTakesValue = true;
+constexpr bool kNoValue = false;
+constexpr bool kEndsRun = true;
+
 struct CommandOption {
   const char* longName;  // without its dashes
   char shortName;        // 0: the long name only
