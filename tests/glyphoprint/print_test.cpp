@@ -49,7 +49,8 @@ TEST_F(PrintTest, FilePrinterGetsThePdfAndANotReadyPrinterNothing) {
   // A printer device whose every write fails: the kernel's full device, as a node of our own.
   if (mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0) return;  // needs CAP_MKNOD
   const std::string device = (fs::current_path() / "full").string();
-  const CommandRun full = RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=device:" + device});
+  const CommandRun full =
+      RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=device:" + device});
   EXPECT_EQ(full.status, kExitNoOutput);
   EXPECT_NE(full.errors.find("failed: Runtime error 160"), std::string::npos) << full.errors;
 }
