@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
 #include "puzzle/puzzle_record.h"
 
 // Exit statuses besides 0 (success) and the run-time error numbers of a failed file operation
@@ -45,9 +46,6 @@ struct MakeOptions {
   bool rate = false;                       // --rate: print each difficulty
   SortOrder sort = SortOrder::None;        // --sort easy|hard
 };
-
-// The outcome of reading the command line.
-enum class ArgsResult : uint8_t { Run, Exit0, Usage };
 
 // Reads argv into `options`. Prints --help and --version itself (Exit0), and a usage error with
 // a hint at --help to stderr (Usage).

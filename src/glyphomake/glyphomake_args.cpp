@@ -1,15 +1,16 @@
 // glyphomake's command line: the options, the help text that explains the quotation file with
 // an example, and the version.
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "glyphomake/glyphomake.h"
+#include "options/option_table.h"
 #include "screen/screen.h"
 
 namespace {
+
+constexpr const char* kProgram = "glyphomake";
 
 const char kHelp[] =
     "Usage: glyphomake --author NAME [OPTION]... QUOTES.TXT\n"
@@ -76,10 +77,6 @@ const char kHelp[] =
     "73 when the files exist already or their folder cannot be entered; a failed file\n"
     "operation ends with \"Runtime error N\" and status N (2 to 160).\n";
 
-void PrintUsageHint(const char* problem) {
-  std::fprintf(stderr, "glyphomake: %s\nTry 'glyphomake --help' for more information.\n", problem);
-}
-
 bool ParseSeed(const char* text, uint32_t& seed) {
   if (text[0] < '0' || text[0] > '9') return false;
   errno = 0;
@@ -97,163 +94,108 @@ bool ParseCount(const char* text, size_t& count) {
   return true;
 }
 
-enum LongOnly { kStrict = 256, kVersion, kFold, kFortune, kMax, kShuffle, kRate, kSort };
+std::string TakeSeed(MakeOptions& options, const char* value) {
+  uint32_t seed = 0;
+  if (!ParseSeed(value, seed)) {
+    return std::string("the seed must be a number from 0 to 4294967295, not '") + value + "'";
+  }
+  options.seed = seed;
+  return "";
+}
+
+std::string TakeMax(MakeOptions& options, const char* value) {
+  size_t count = 0;
+  if (!ParseCount(value, count)) {
+    return std::string("--max takes a number from 1 to 4294967295, not '") + value + "'";
+  }
+  options.max = count;
+  return "";
+}
+
+std::string TakeSort(MakeOptions& options, const std::string& order) {
+  if (order == "easy") {
+    options.sort = SortOrder::Easy;
+  } else if (order == "hard") {
+    options.sort = SortOrder::Hard;
+  } else {
+    return "--sort takes easy or hard, not '" + order + "'";
+  }
+  return "";
+}
+
+std::string TakeDescription(MakeOptions& options, const char* value) {
+  const std::string problem = DescriptionProblem(value);
+  if (!problem.empty()) return "--description: " + problem;
+  options.description = StripTrailing(value, ' ');
+  return "";
+}
+
+std::string ShowHelp(const char*) {
+  std::fputs(kHelp, stdout);
+  return "";
+}
+
+std::string ShowVersion(const char*) {
+  std::printf("glyphomake (Glypho) %s\n", GLYPHO_VERSION);
+  return "";
+}
+
+// What is wrong with the operands and the options taken together, or empty.
+std::string CommandLineProblem(const MakeOptions& options, bool authorGiven) {
+  if (options.inputs.empty()) return "no quotation file given";
+  if (options.inputs.size() > 1 && !options.fortune) {
+    return "only one quotation file may be given (several fortune files with --fortune)";
+  }
+  if (options.description && !options.fortune) {
+    return "--description is for the entries of fortune files (--fortune)";
+  }
+  if (!authorGiven && !options.checkOnly) {
+    return "the author's name is missing: give it with --author NAME";
+  }
+  if (authorGiven) {
+    const std::string problem = AuthorNameProblem(options.author);
+    if (!problem.empty()) return problem;
+  }
+  if (options.inputs[0] == "-" && options.output.empty() && !options.checkOnly) {
+    return "reading standard input: give the files' name with --output NAME";
+  }
+  return "";
+}
 
 }  // namespace
 
 ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
-  static const option kLongOptions[] = {
-      {"author", required_argument, nullptr, 'a'},
-      {"output", required_argument, nullptr, 'o'},
-      {"seed", required_argument, nullptr, 's'},
-      {"force", no_argument, nullptr, 'f'},
-      {"strict", no_argument, nullptr, kStrict},
-      {"check", no_argument, nullptr, 'n'},
-      {"quiet", no_argument, nullptr, 'q'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},
-      {"fold", no_argument, nullptr, kFold},
-      {"fortune", no_argument, nullptr, kFortune},
-      {"max", required_argument, nullptr, kMax},
-      {"shuffle", no_argument, nullptr, kShuffle},
-      {"rate", no_argument, nullptr, kRate},
-      {"sort", required_argument, nullptr, kSort},
-      {"verbose", no_argument, nullptr, 'v'},
-      {"description", required_argument, nullptr, 'd'},
-      {nullptr, 0, nullptr, 0},
-  };
   bool authorGiven = false;
-  opterr = 0;  // our own messages, in our own form
-  optind = 1;
-  int option;
-  while ((option = getopt_long(argc, argv, ":a:o:s:d:fnqvh", kLongOptions, nullptr)) != -1) {
-    switch (option) {
-      case 'a':
-        options.author = optarg;
-        authorGiven = true;
-        break;
-      case 'o':
-        options.output = optarg;
-        break;
-      case 's': {
-        uint32_t seed = 0;
-        if (!ParseSeed(optarg, seed)) {
-          const std::string problem = std::string(
-                                          "the seed must be a number from 0 to "
-                                          "4294967295, not '") +
-                                      optarg + "'";
-          PrintUsageHint(problem.c_str());
-          return ArgsResult::Usage;
-        }
-        options.seed = seed;
-        break;
-      }
-      case 'f':
-        options.force = true;
-        break;
-      case kStrict:
-        options.strict = true;
-        break;
-      case 'n':
-        options.checkOnly = true;
-        break;
-      case 'q':
-        options.quiet = true;
-        break;
-      case 'v':
-        options.verbose = true;
-        break;
-      case kFold:
-        options.fold = true;
-        break;
-      case kFortune:
-        options.fortune = true;
-        break;
-      case kShuffle:
-        options.shuffle = true;
-        break;
-      case kRate:
-        options.rate = true;
-        break;
-      case 'd': {
-        const std::string problem = DescriptionProblem(optarg);
-        if (!problem.empty()) {
-          PrintUsageHint(("--description: " + problem).c_str());
-          return ArgsResult::Usage;
-        }
-        options.description = StripTrailing(optarg, ' ');
-        break;
-      }
-      case kMax: {
-        size_t count = 0;
-        if (!ParseCount(optarg, count)) {
-          PrintUsageHint(
-              (std::string("--max takes a number from 1 to 4294967295, not '") + optarg + "'")
-                  .c_str());
-          return ArgsResult::Usage;
-        }
-        options.max = count;
-        break;
-      }
-      case kSort: {
-        const std::string order = optarg;
-        if (order == "easy") {
-          options.sort = SortOrder::Easy;
-        } else if (order == "hard") {
-          options.sort = SortOrder::Hard;
-        } else {
-          PrintUsageHint(("--sort takes easy or hard, not '" + order + "'").c_str());
-          return ArgsResult::Usage;
-        }
-        break;
-      }
-      case 'h':
-        std::fputs(kHelp, stdout);
-        return ArgsResult::Exit0;
-      case kVersion:
-        std::printf("glyphomake (Glypho) %s\n", GLYPHO_VERSION);
-        return ArgsResult::Exit0;
-      case ':': {
-        const std::string problem = std::string("option '") + argv[optind - 1] + "' needs a value";
-        PrintUsageHint(problem.c_str());
-        return ArgsResult::Usage;
-      }
-      default: {
-        const std::string problem =
-            optopt != 0 ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
-                        : std::string("unknown option '") + argv[optind - 1] + "'";
-        PrintUsageHint(problem.c_str());
-        return ArgsResult::Usage;
-      }
-    }
-  }
-
-  if (optind == argc) {
-    PrintUsageHint("no quotation file given");
-    return ArgsResult::Usage;
-  }
-  if (argc - optind > 1 && !options.fortune) {
-    PrintUsageHint("only one quotation file may be given (several fortune files with --fortune)");
-    return ArgsResult::Usage;
-  }
-  options.inputs.assign(argv + optind, argv + argc);
-  if (options.description && !options.fortune) {
-    PrintUsageHint("--description is for the entries of fortune files (--fortune)");
-    return ArgsResult::Usage;
-  }
-  if (!authorGiven && !options.checkOnly) {
-    PrintUsageHint("the author's name is missing: give it with --author NAME");
-    return ArgsResult::Usage;
-  }
-  if (authorGiven) {
-    const std::string problem = AuthorNameProblem(options.author);
-    if (!problem.empty()) {
-      PrintUsageHint(problem.c_str());
-      return ArgsResult::Usage;
-    }
-  }
-  if (options.inputs[0] == "-" && options.output.empty() && !options.checkOnly) {
-    PrintUsageHint("reading standard input: give the files' name with --output NAME");
+  const std::vector<CommandOption> table = {
+      {"author", 'a', kTakesValue,
+       [&](const char* value) {
+         authorGiven = true;
+         return TakeText(options.author, value);
+       }},
+      {"output", 'o', kTakesValue,
+       [&](const char* value) { return TakeText(options.output, value); }},
+      {"seed", 's', kTakesValue, [&](const char* value) { return TakeSeed(options, value); }},
+      FlagOption("force", 'f', options.force),
+      FlagOption("strict", 0, options.strict),
+      FlagOption("check", 'n', options.checkOnly),
+      FlagOption("quiet", 'q', options.quiet),
+      {"help", 'h', kNoValue, ShowHelp, kEndsRun},
+      {"version", 0, kNoValue, ShowVersion, kEndsRun},
+      FlagOption("fold", 0, options.fold),
+      FlagOption("fortune", 0, options.fortune),
+      {"max", 0, kTakesValue, [&](const char* value) { return TakeMax(options, value); }},
+      FlagOption("shuffle", 0, options.shuffle),
+      FlagOption("rate", 0, options.rate),
+      {"sort", 0, kTakesValue, [&](const char* value) { return TakeSort(options, value); }},
+      FlagOption("verbose", 'v', options.verbose),
+      {"description", 'd', kTakesValue,
+       [&](const char* value) { return TakeDescription(options, value); }},
+  };
+  const ArgsResult read = ReadCommandLine(kProgram, table, argc, argv, options.inputs);
+  if (read != ArgsResult::Run) return read;
+  const std::string problem = CommandLineProblem(options, authorGiven);
+  if (!problem.empty()) {
+    PrintUsageHint(kProgram, problem);
     return ArgsResult::Usage;
   }
   return ArgsResult::Run;

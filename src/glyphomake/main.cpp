@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "editor/editor.h"
@@ -160,90 +161,83 @@ void PrintRating(const std::string& label, const AcceptedQuotation& q) {
       f.distance, text.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  MakeOptions options;
-  switch (ParseMakeArguments(argc, argv, options)) {
-    case ArgsResult::Exit0:
-      return 0;
-    case ArgsResult::Usage:
-      return kExitUsage;
-    case ArgsResult::Run:
-      break;
-  }
-  RemoveTemporaryFilesAtExit();
-
-  std::mt19937 random;
-  if (options.seed) {
-    std::seed_seq seq{*options.seed, 0x5348u};  // apart from the substitutions' generator
-    random.seed(seq);
-  } else {
-    std::random_device device;
-    random.seed(device());
-  }
-
-  std::vector<std::string> labels;
+// What the inputs gave: their names in messages, the counts and the quotations kept.
+struct Reading {
+  std::vector<std::string> labels;  // one per input, "<stdin>" for "-"
   Tally tally;
-  for (size_t n = 0; n < options.inputs.size(); ++n) {
-    const std::string& input = options.inputs[n];
-    const std::string label = input == "-" ? "<stdin>" : input;
-    labels.push_back(label);
-    int status = 0;
-    const int fd = OpenInput(input, label, status);
-    if (fd < 0) return status;
+};
 
-    BlockReader reader;
-    reader.lines.fd = fd;
-    reader.fortune = options.fortune;
-    if (options.fortune) {
-      reader.fallbackDescription =
-          options.description ? *options.description : FortuneDescriptionFor(input);
-    }
-    QuotationBlock block;
-    SourceRecord checked;  // the typed rows and layout of the block accepted last
-    BlockResult result;
-    while ((result = ReadBlock(reader, block)) == BlockResult::Block) {
-      ++tally.blocks;
-      BlockVerdict v = CheckBlock(block, options.fold, options.fortune, checked);
-      const bool listed = !options.fortune || options.verbose || v.accepted;
-      if (!options.quiet && listed) ReportFoldings(label, v);
-      if (!v.accepted) {
-        ++tally.refused;
-        if (listed) ReportRefusal(label, block, v, options.fortune);
-        continue;
-      }
-      ++tally.accepted;
-      Keep(tally, checked, block.firstLine, n, options.shuffle, random);
-    }
-    if (fd != 0) close(fd);
-    if (result == BlockResult::NotText) {
-      char where[64];
-      std::snprintf(where, sizeof where, "%llu",
-                    static_cast<unsigned long long>(reader.lines.badByteAt));
-      Complain(label + ": not a text file (a control byte at offset " + where +
-               "); nothing written");
-      return kExitNotText;
-    }
-    if (result == BlockResult::Failed) {
-      Complain(label + ": " + std::strerror(reader.lines.error));
-      return kExitNoInput;
-    }
+// Reads and checks the blocks of input `n`, reporting each refusal and folding: the exit status
+// when the input cannot be read or is not text.
+std::optional<int> ReadInput(const MakeOptions& options, size_t n, std::mt19937& random,
+                             Reading& reading) {
+  const std::string& input = options.inputs[n];
+  const std::string label = input == "-" ? "<stdin>" : input;
+  reading.labels.push_back(label);
+  Tally& tally = reading.tally;
+  int status = 0;
+  const int fd = OpenInput(input, label, status);
+  if (fd < 0) return status;
+
+  BlockReader reader;
+  reader.lines.fd = fd;
+  reader.fortune = options.fortune;
+  if (options.fortune) {
+    reader.fallbackDescription =
+        options.description ? *options.description : FortuneDescriptionFor(input);
   }
+  QuotationBlock block;
+  SourceRecord checked;  // the typed rows and layout of the block accepted last
+  BlockResult result;
+  while ((result = ReadBlock(reader, block)) == BlockResult::Block) {
+    ++tally.blocks;
+    BlockVerdict v = CheckBlock(block, options.fold, options.fortune, checked);
+    const bool listed = !options.fortune || options.verbose || v.accepted;
+    if (!options.quiet && listed) ReportFoldings(label, v);
+    if (!v.accepted) {
+      ++tally.refused;
+      if (listed) ReportRefusal(label, block, v, options.fortune);
+      continue;
+    }
+    ++tally.accepted;
+    Keep(tally, checked, block.firstLine, n, options.shuffle, random);
+  }
+  if (fd != 0) close(fd);
+  if (result == BlockResult::NotText) {
+    char where[64];
+    std::snprintf(where, sizeof where, "%llu",
+                  static_cast<unsigned long long>(reader.lines.badByteAt));
+    Complain(label + ": not a text file (a control byte at offset " + where + "); nothing written");
+    return kExitNotText;
+  }
+  if (result == BlockResult::Failed) {
+    Complain(label + ": " + std::strerror(reader.lines.error));
+    return kExitNoInput;
+  }
+  return std::nullopt;
+}
 
-  const std::string what = options.fortune ? "entries" : "quotations";
-  const std::string refusedWord = options.fortune ? "skipped" : "refused";
-  if (tally.blocks == 0) {
-    Complain(labels[0] + ": no " + what + " found (see glyphomake --help for the format)");
+// Read and check: every input in turn. The exit status when the run ends here.
+std::optional<int> ReadAndCheck(const MakeOptions& options, std::mt19937& random,
+                                Reading& reading) {
+  for (size_t n = 0; n < options.inputs.size(); ++n) {
+    if (const std::optional<int> status = ReadInput(options, n, random, reading)) return status;
+  }
+  if (reading.tally.blocks == 0) {
+    Complain(reading.labels[0] + ": no " + (options.fortune ? "entries" : "quotations") +
+             " found (see glyphomake --help for the format)");
     return kExitRefused;
   }
-  const int status = tally.refused > 0 && !options.fortune ? kExitRefused : 0;
+  return std::nullopt;
+}
 
-  // The choice and the order of what is written.
+// Choose and order: what is written, and in which order (--shuffle, --sort, --max).
+void ChooseAndOrder(const MakeOptions& options, std::mt19937& random, Tally& tally) {
   std::vector<AcceptedQuotation>& chosen = tally.kept;
   if (tally.accepted > chosen.size()) {
     Complain("warning: " + std::to_string(chosen.size()) + " of the " +
-             std::to_string(tally.accepted) + " accepted " + what + " kept (" +
+             std::to_string(tally.accepted) + " accepted " +
+             (options.fortune ? "entries" : "quotations") + " kept (" +
              (options.shuffle ? "chosen at random" : "the first") + "): a file holds at most " +
              std::to_string(kMaxWrittenGlyphograms));
   }
@@ -257,79 +251,117 @@ int main(int argc, char** argv) {
     std::stable_sort(chosen.begin(), chosen.end(), byDifficulty);
   }
   if (options.max && chosen.size() > *options.max) chosen.resize(*options.max);
-  if (options.rate) {
-    for (const AcceptedQuotation& q : chosen) PrintRating(labels[q.input], q);
-  }
+}
 
-  const std::string counts = Plural(tally.blocks, options.fortune ? "entry" : "quotation");
+// "12 quotations" or "1 entry": what was read.
+std::string CountsRead(const MakeOptions& options, const Tally& tally) {
+  return Plural(tally.blocks, options.fortune ? "entry" : "quotation");
+}
+
+const char* RefusedWord(const MakeOptions& options) {
+  return options.fortune ? "skipped" : "refused";
+}
+
+// Report: the ratings, the summary of --check, and what leaves nothing to write. The exit
+// status when the run ends here.
+std::optional<int> Report(const MakeOptions& options, const Reading& reading, int status) {
+  const Tally& tally = reading.tally;
+  if (options.rate) {
+    for (const AcceptedQuotation& q : tally.kept) PrintRating(reading.labels[q.input], q);
+  }
+  const std::string counts = CountsRead(options, tally);
   if (options.checkOnly) {
     if (!options.quiet) {
+      const std::vector<std::string>& labels = reading.labels;
       const std::string where =
           labels.size() == 1 ? labels[0] : std::to_string(labels.size()) + " files";
       std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted, counts.c_str(),
-                  tally.refused, refusedWord.c_str());
+                  tally.refused, RefusedWord(options));
     }
     return status;
   }
-  if (chosen.empty()) {
+  if (tally.kept.empty()) {
     Complain("no " + std::string(options.fortune ? "entry" : "quotation") +
              " was accepted; nothing written");
     return kExitRefused;
   }
   if (options.strict && tally.refused > 0) {
-    Complain("--strict: " + std::to_string(tally.refused) + " of " + counts + " " + refusedWord +
-             "; nothing written");
+    Complain("--strict: " + std::to_string(tally.refused) + " of " + counts + " " +
+             RefusedWord(options) + "; nothing written");
     return kExitRefused;
   }
+  return std::nullopt;
+}
 
-  const std::string& firstInput = options.inputs[0];
+// Where the files go: the folder as the user named it (entered by ResolveNames), the base name
+// and the two file names in it.
+struct Target {
   std::string folder;
   std::string base;
-  SplitOutput(options.output.empty() ? firstInput : options.output, folder, base);
-  if (options.output.empty()) folder.clear();  // beside the user, not beside the input
-  if (base.empty()) {
-    Complain("'" + (options.output.empty() ? firstInput : options.output) +
-             "' gives no base name for the files; name them with --output NAME");
-    return kExitUsage;
-  }
-  if (!folder.empty() && chdir(folder.c_str()) != 0) {
-    Complain(folder + ": " + std::strerror(errno));
-    return kExitCantWrite;
-  }
+  std::string sourceName;
+  std::string puzzleName;
+};
 
-  const std::string sourceName = SourceNameFor(base);
-  const std::string puzzleName = PuzzleNameFor(base);
-  for (const std::string& name : {sourceName, puzzleName}) {
+// The files that may not be replaced: an input itself, one that exists without --force. The
+// exit status when the run ends here.
+std::optional<int> CheckExisting(const MakeOptions& options, const Target& target) {
+  for (const std::string& name : {target.sourceName, target.puzzleName}) {
     const std::string existing = FindExistingName(name);
     if (existing.empty()) continue;
     for (const std::string& input : options.inputs) {
       struct stat inputInfo {};
       if (input != "-" && stat(input.c_str(), &inputInfo) == 0 && SameFile(inputInfo, existing)) {
-        Complain(folder + existing + " is an input file itself; choose another --output");
+        Complain(target.folder + existing + " is an input file itself; choose another --output");
         return kExitCantWrite;
       }
     }
     if (!options.force) {
-      Complain(folder + existing + " exists already; use --force to replace it");
+      Complain(target.folder + existing + " exists already; use --force to replace it");
       return kExitCantWrite;
     }
   }
+  return std::nullopt;
+}
+
+// Resolve names: the files' folder (entered) and names, and whether both may be replaced. The
+// exit status when the run ends here.
+std::optional<int> ResolveNames(const MakeOptions& options, Target& target) {
+  const std::string& named = options.output.empty() ? options.inputs[0] : options.output;
+  SplitOutput(named, target.folder, target.base);
+  if (options.output.empty()) target.folder.clear();  // beside the user, not beside the input
+  if (target.base.empty()) {
+    Complain("'" + named + "' gives no base name for the files; name them with --output NAME");
+    return kExitUsage;
+  }
+  if (!target.folder.empty() && chdir(target.folder.c_str()) != 0) {
+    Complain(target.folder + ": " + std::strerror(errno));
+    return kExitCantWrite;
+  }
+  target.sourceName = SourceNameFor(target.base);
+  target.puzzleName = PuzzleNameFor(target.base);
+  if (const std::optional<int> status = CheckExisting(options, target)) return status;
 
   // Both files must be writable before either is written: a puzzle file's name taken by a
   // device, a FIFO, a folder, a link that leads nowhere or a write-protected file ends the run
   // with its run-time error before a new source file is written beside it.
-  RequireReplaceable(sourceName);
-  RequireReplaceable(puzzleName);
+  RequireReplaceable(target.sourceName);
+  RequireReplaceable(target.puzzleName);
   // A target that an editor holds, or that another program keeps locked past the bounded wait,
   // is named, and neither file is written.
-  for (const std::string& name : {sourceName, puzzleName}) {
+  for (const std::string& name : {target.sourceName, target.puzzleName}) {
     if (!FileFreeForReplacing(name)) {
-      Complain(folder + FindExistingName(name) + " is in use by another program; nothing written");
+      Complain(target.folder + FindExistingName(name) +
+               " is in use by another program; nothing written");
       return kExitCantWrite;
     }
   }
+  return std::nullopt;
+}
 
+// Write: both files, then the summary line.
+void Write(const MakeOptions& options, const Target& target, Tally& tally) {
   if (options.seed) UseFixedEncipherSeed(*options.seed);
+  const std::string author = StripTrailing(options.author, ' ');
   // Ctrl-C or a kill while the files are written takes effect once both are complete, so that
   // no temporary file is left behind (a run-time error removes its own).
   sigset_t stops;
@@ -337,19 +369,58 @@ int main(int argc, char** argv) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
   sigset_t before;
   sigprocmask(SIG_BLOCK, &stops, &before);
-  WriteGlyphogramFiles(base, StripTrailing(options.author, ' '), chosen);
+  WriteGlyphogramFiles(target.base, author, tally.kept);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 
-  const size_t count = chosen.size();
+  const size_t count = tally.kept.size();
   if (count > static_cast<size_t>(kMaxListedGlyphograms)) {
     Complain("warning: the player lists only the first 200 of the " + std::to_string(count) +
              " Glyphograms");
   }
   if (!options.quiet) {
-    std::printf("%s%s and %s%s: %s by %s (%s read, %zu %s)\n", folder.c_str(), sourceName.c_str(),
-                folder.c_str(), puzzleName.c_str(), Plural(count, "Glyphogram").c_str(),
-                StripTrailing(options.author, ' ').c_str(), counts.c_str(), tally.refused,
-                refusedWord.c_str());
+    const char* folder = target.folder.c_str();
+    std::printf("%s%s and %s%s: %s by %s (%s read, %zu %s)\n", folder, target.sourceName.c_str(),
+                folder, target.puzzleName.c_str(), Plural(count, "Glyphogram").c_str(),
+                author.c_str(), CountsRead(options, tally).c_str(), tally.refused,
+                RefusedWord(options));
   }
+}
+
+// The generator of --shuffle and of the choice among more quotations than a file holds: from
+// --seed (apart from the substitutions' generator), else from the system.
+void SeedChoices(const MakeOptions& options, std::mt19937& random) {
+  if (options.seed) {
+    std::seed_seq seq{*options.seed, 0x5348u};
+    random.seed(seq);
+  } else {
+    std::random_device device;
+    random.seed(device());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MakeOptions options;
+  switch (ParseMakeArguments(argc, argv, options)) {
+    case ArgsResult::Exit0:
+      return 0;
+    case ArgsResult::Usage:
+      return kExitUsage;
+    case ArgsResult::Run:
+      break;
+  }
+  RemoveTemporaryFilesAtExit();
+  std::mt19937 random;
+  SeedChoices(options, random);
+
+  Reading reading;
+  if (const std::optional<int> status = ReadAndCheck(options, random, reading)) return *status;
+  const int status = reading.tally.refused > 0 && !options.fortune ? kExitRefused : 0;
+  ChooseAndOrder(options, random, reading.tally);
+  if (const std::optional<int> ended = Report(options, reading, status)) return *ended;
+  Target target;
+  if (const std::optional<int> ended = ResolveNames(options, target)) return *ended;
+  Write(options, target, reading.tally);
   return status;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
 #include "puzzle/puzzle_record.h"
 
 // Exit statuses besides 0 (success) and the run-time error numbers of a failed file operation.
@@ -34,8 +35,6 @@ struct PrintOptions {
   bool answers = false;       // answer-key pages at the end
   bool savedLetters = false;  // the letters of a saved position, instead of an empty puzzle
 };
-
-enum class ArgsResult : uint8_t { Run, Exit0, Usage };
 
 // Reads argv into `options` (the paper from the locale unless --paper is given). Prints --help
 // and --version itself (Exit0), and a usage error with a hint at --help to stderr (Usage).

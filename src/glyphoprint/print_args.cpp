@@ -1,6 +1,5 @@
 // glyphoprint's command line: the options, the help text and the version, and the reading of
 // a selection of Glyphogram numbers.
-#include <getopt.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include "glyphoprint/glyphoprint.h"
 
 namespace {
+
+constexpr const char* kProgram = "glyphoprint";
 
 const char kHelp[] =
     "Usage: glyphoprint [OPTION]... FILE.glp\n"
@@ -38,11 +39,6 @@ const char kHelp[] =
     "printed (missing, empty, damaged, or no such Glyphogram), 2 for a bad command\n"
     "line, 3 when the PDF could not be written or the printer failed.\n";
 
-void PrintUsageHint(const std::string& problem) {
-  std::fprintf(stderr, "glyphoprint: %s\nTry 'glyphoprint --help' for more information.\n",
-               problem.c_str());
-}
-
 // A whole number from 1 to 9999, all of `text`.
 bool ParseNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 4) return false;
@@ -54,7 +50,45 @@ bool ParseNumber(const std::string& text, int& value) {
   return value >= 1;
 }
 
-enum LongOnly { kPaperOption = 256, kVersion };
+std::string TakePerPage(PrintOptions& options, const char* value) {
+  if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0 &&
+      std::strcmp(value, "4") != 0) {
+    return std::string("--per-page takes 1, 2 or 4, not '") + value + "'";
+  }
+  options.perPage = std::atoi(value);
+  return "";
+}
+
+std::string TakePaper(PrintOptions& options, const char* value) {
+  if (strcasecmp(value, "a4") == 0) {
+    options.paper = kPaperA4;
+  } else if (strcasecmp(value, "letter") == 0) {
+    options.paper = kPaperLetter;
+  } else {
+    return std::string("--paper takes a4 or letter, not '") + value + "'";
+  }
+  return "";
+}
+
+std::string ShowHelp(const char*) {
+  std::fputs(kHelp, stdout);
+  return "";
+}
+
+std::string ShowVersion(const char*) {
+  std::printf("glyphoprint (Glypho) %s\n", GLYPHO_VERSION);
+  return "";
+}
+
+// What is wrong with the operands and the options taken together, or empty.
+std::string CommandLineProblem(const std::vector<std::string>& operands, bool outputGiven,
+                               const PrintOptions& options) {
+  if (operands.empty()) return "no puzzle file given";
+  if (operands.size() > 1) return "one puzzle file at a time, not also '" + operands[1] + "'";
+  if (outputGiven && options.toPrinter) return "--output and --print exclude each other";
+  if (outputGiven && options.output.empty()) return "--output needs a file name";
+  return "";
+}
 
 }  // namespace
 
@@ -92,91 +126,38 @@ std::vector<int> SelectPuzzles(const std::string& selection, int count, std::str
 }
 
 ArgsResult ParsePrintArguments(int argc, char** argv, PrintOptions& options) {
-  static const option kLongOptions[] = {
-      {"output", required_argument, nullptr, 'o'},
-      {"print", no_argument, nullptr, 'P'},
-      {"numbers", required_argument, nullptr, 'n'},
-      {"per-page", required_argument, nullptr, 'p'},
-      {"paper", required_argument, nullptr, kPaperOption},
-      {"answers", no_argument, nullptr, 'a'},
-      {"saved", no_argument, nullptr, 's'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
   bool outputGiven = false;
   bool paperGiven = false;
-  opterr = 0;  // our own messages, in our own form
-  optind = 1;
-  int option;
-  while ((option = getopt_long(argc, argv, ":o:Pn:p:ash", kLongOptions, nullptr)) != -1) {
-    switch (option) {
-      case 'o':
-        options.output = optarg;
-        outputGiven = true;
-        break;
-      case 'P':
-        options.toPrinter = true;
-        break;
-      case 'n':
-        options.selection = optarg;
-        break;
-      case 'p':
-        if (std::strcmp(optarg, "1") != 0 && std::strcmp(optarg, "2") != 0 &&
-            std::strcmp(optarg, "4") != 0) {
-          PrintUsageHint(std::string("--per-page takes 1, 2 or 4, not '") + optarg + "'");
-          return ArgsResult::Usage;
-        }
-        options.perPage = std::atoi(optarg);
-        break;
-      case kPaperOption:
-        if (strcasecmp(optarg, "a4") == 0) {
-          options.paper = kPaperA4;
-        } else if (strcasecmp(optarg, "letter") == 0) {
-          options.paper = kPaperLetter;
-        } else {
-          PrintUsageHint(std::string("--paper takes a4 or letter, not '") + optarg + "'");
-          return ArgsResult::Usage;
-        }
-        paperGiven = true;
-        break;
-      case 'a':
-        options.answers = true;
-        break;
-      case 's':
-        options.savedLetters = true;
-        break;
-      case 'h':
-        std::fputs(kHelp, stdout);
-        return ArgsResult::Exit0;
-      case kVersion:
-        std::printf("glyphoprint (Glypho) %s\n", GLYPHO_VERSION);
-        return ArgsResult::Exit0;
-      case ':':
-        PrintUsageHint(std::string("option '") + argv[optind - 1] + "' needs a value");
-        return ArgsResult::Usage;
-      default:
-        PrintUsageHint(std::string("unknown option '") + argv[optind - 1] + "'");
-        return ArgsResult::Usage;
-    }
-  }
-  if (optind >= argc) {
-    PrintUsageHint("no puzzle file given");
+  const std::vector<CommandOption> table = {
+      {"output", 'o', kTakesValue,
+       [&](const char* value) {
+         outputGiven = true;
+         return TakeText(options.output, value);
+       }},
+      FlagOption("print", 'P', options.toPrinter),
+      {"numbers", 'n', kTakesValue,
+       [&](const char* value) { return TakeText(options.selection, value); }},
+      {"per-page", 'p', kTakesValue,
+       [&](const char* value) { return TakePerPage(options, value); }},
+      {"paper", 0, kTakesValue,
+       [&](const char* value) {
+         paperGiven = true;
+         return TakePaper(options, value);
+       }},
+      FlagOption("answers", 'a', options.answers),
+      FlagOption("saved", 's', options.savedLetters),
+      {"help", 'h', kNoValue, ShowHelp, kEndsRun},
+      {"version", 0, kNoValue, ShowVersion, kEndsRun},
+  };
+  std::vector<std::string> operands;
+  const ArgsResult read = ReadCommandLine(kProgram, table, argc, argv, operands);
+  if (read != ArgsResult::Run) return read;
+  const std::string problem = CommandLineProblem(operands, outputGiven, options);
+  if (!problem.empty()) {
+    PrintUsageHint(kProgram, problem);
     return ArgsResult::Usage;
   }
-  if (argc - optind > 1) {
-    PrintUsageHint(std::string("one puzzle file at a time, not also '") + argv[optind + 1] + "'");
-    return ArgsResult::Usage;
-  }
-  options.input = argv[optind];
-  if (outputGiven && options.toPrinter) {
-    PrintUsageHint("--output and --print exclude each other");
-    return ArgsResult::Usage;
-  }
-  if (outputGiven && options.output.empty()) {
-    PrintUsageHint("--output needs a file name");
-    return ArgsResult::Usage;
-  }
+  options.input = operands[0];
   if (!paperGiven) options.paper = LocalePaper();
   return ArgsResult::Run;
 }

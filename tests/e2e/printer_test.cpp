@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,11 +156,16 @@ TEST(PrinterEndToEnd, MissingDeviceIsNotReadyAndTheProgramGoesOn) {
 
 TEST(PrinterEndToEnd, WriteFailureEndsWithItsRunTimeErrorAndGivesTheTerminalBack) {
   struct Case {
-    const char* printer;
+    std::string printer;
     int code;
   };
   // A device's failure is a device write fault; a file's is its disk's error (here: full).
-  for (const Case& c : {Case{"/dev/full", 160}, Case{"file:/dev/full", 101}}) {
+  // The kernel's full device, as a node of the test's own.
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string full = (dir.path() / "full").string();
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "needs mknod";
+  for (const Case& c : {Case{"device:" + full, 160}, Case{"file:" + full, 101}}) {
     PtyTerminal term(ProgramWithPrinter("glypho", c.printer));
     ASSERT_TRUE(term.WaitForText(2, kBanner)) << c.printer;
     term.Send(kF3);
@@ -182,11 +189,14 @@ TEST(PrinterEndToEnd, EachKindAnswersTheReadyTest) {
   const std::vector<Case> cases = {
       {"file:" + (dir.path() / "new.prn").string(), 0},
       {"file:" + (dir.path() / "no-such-folder" / "x.prn").string(), 4},
-      {"/dev/null", 0},  // a device without status lines takes what it is sent
+      {"device:" + (dir.path() / "null").string(), 0},  // a device without status lines
       {"device:/dev/glypho-no-such-printer", 2},
       {"lpt1", 2},  // not a form of the setting: no printer
   };
+  // The kernel's null device, as a node of the test's own, takes what it is sent.
+  const bool madeNull = mknod((dir.path() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
   for (const Case& c : cases) {
+    if (!madeNull && c.printer.find("/null") != std::string::npos) continue;  // needs mknod
     const ProbeResult probe = RunProbe({"GLYPHO_PRINTER=" + c.printer});
     EXPECT_EQ(probe.exitCode, 0) << c.printer;
     EXPECT_NE(probe.output.find("outcome " + std::to_string(c.outcome)), std::string::npos)
@@ -233,8 +243,9 @@ TEST(PrinterEndToEnd, SpoolerThatDoesNotAnswerIsNotReadyWithinAboutASecond) {
 }
 
 TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
-  const std::string why = SetUpCupsQueues();
-  if (!why.empty()) GTEST_SKIP() << why;
+  const TestCupsScheduler cups;
+  if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups)";
+  ASSERT_EQ(cups.why(), "");
 
   ScratchDir dir;
   ASSERT_FALSE(dir.path().empty());
@@ -254,27 +265,19 @@ TEST(PrinterEndToEnd, CupsRawQueueDeliversTheFormAndAStoppedQueueIsOffLine) {
       {"default: the test queue", {"-GLYPHO_PRINTER", "LPDEST=glypho-test"}, 0},
   };
   for (const StatusCase& c : statuses) {
-    const ProbeResult probe = RunProbe(c.env);
+    std::vector<std::string> env = c.env;
+    env.push_back(cups.ServerSetting());
+    const ProbeResult probe = RunProbe(env);
     EXPECT_NE(probe.output.find("outcome " + std::to_string(c.outcome)), std::string::npos)
         << c.what << ": " << probe.output;
   }
 
-  const std::set<fs::path> before = CupsJobs();
-  const ProbeResult printed = RunProbe({"GLYPHO_PRINTER=cups:glypho-test"}, "print");
+  const ProbeResult printed =
+      RunProbe({cups.ServerSetting(), "GLYPHO_PRINTER=cups:glypho-test"}, "print");
   ASSERT_EQ(printed.exitCode, 0) << printed.output;
-  // The backend renames each job's file into place only when the job is whole.
-  std::vector<fs::path> arrived;
-  for (int wait = 0; wait < 300 && arrived.empty(); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (const fs::path& job : CupsJobs()) {
-      // glyphoprint's test may send its PDFs to the same queue meanwhile.
-      if (before.count(job) == 0 && ReadText(job).rfind("%PDF-", 0) != 0) arrived.push_back(job);
-    }
-  }
-  ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend within 30 s";
-  EXPECT_EQ(ReadText(arrived[0]), reference);
-  std::error_code ignored;
-  fs::remove(arrived[0], ignored);
+  const std::set<fs::path> arrived = cups.NewJobs({}, 30000);
+  ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend";
+  EXPECT_EQ(ReadText(*arrived.begin()), reference);
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ PtyTerminal::~PtyTerminal() {
 }
 
 // While the program's input is full, its output is taken in (it may be waiting to write before
-// it reads again); a program that takes nothing for 10 s gets the rest no more.
+// it reads again); a program that takes nothing for 10 s (scaled) gets the rest no more.
 void PtyTerminal::Send(std::string_view bytes) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(10000));
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

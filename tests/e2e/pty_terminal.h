@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/wait_scale.h"
+
 // The ANSI colour index in the place of each PC colour (PC blue 1 is ANSI 4, and so on).
 constexpr int kAnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
@@ -59,10 +61,11 @@ class PtyTerminal {
   // Takes in output until none has come for quietMs (at most 3 s): the frame is complete.
   void Settle(int quietMs = 60);
 
-  // Pumps output until pred() holds or timeoutMs have passed; returns whether it holds.
+  // Pumps output until pred() holds or timeoutMs have passed; returns whether it holds. Every
+  // wait below is one of these, and its bound is stretched for this machine (ScaledMs).
   template <typename Pred>
   bool WaitUntil(Pred pred, int timeoutMs = 3000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
     for (;;) {
       if (pred()) return true;
       if (std::chrono::steady_clock::now() >= end) return false;

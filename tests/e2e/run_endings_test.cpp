@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "e2e/editor_steps.h"
 #include "e2e/pty_terminal.h"
@@ -77,7 +78,9 @@ TEST_F(RunEndings, ASecondSignalEndsTheEndWorkAtOnce) {
   AddGlyphogram(term, "Haste makes waste.", 2);
   LockHolder reader("end.glp", LockHolder::Kind::Reader);
   term.Signal(SIGTERM);
-  EXPECT_FALSE(term.WaitForExit(1000)) << "the end work did not wait for the rebuild";
+  // A second, well within the lock wait: a look that no load on the machine may stretch.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(term.WaitForExit(0)) << "the end work did not wait for the rebuild";
   const auto start = std::chrono::steady_clock::now();
   term.Signal(SIGTERM);
   ASSERT_TRUE(term.WaitForExit(3000));

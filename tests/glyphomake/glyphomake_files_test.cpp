@@ -368,6 +368,9 @@ TEST_F(GlyphomakeTest, BadCommandLinesWriteNothing) {
       {{"-a", "T", "--bogus", quotes}, "unknown option '--bogus'"},
       {{"-a", "T", "-Z", quotes}, "unknown option '-Z'"},
       {{quotes, "-a"}, "needs a value"},
+      // A value given to an option that takes none is named as such, not as a stray letter.
+      {{"-a", "T", "--fold=x", quotes}, "option '--fold' takes no value"},
+      {{"-a", "T", "--force=yes", quotes}, "option '--force' takes no value"},
       {{"-a", "   ", quotes}, "the author's name is blank"},
       {{"-a", "Ada 2", quotes}, "\"2\" (U+0032) cannot be typed in the author's name"},
       {{"-a", "Twenty-six letters exactly", quotes}, "more than the 25"},

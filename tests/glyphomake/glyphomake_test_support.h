@@ -2,6 +2,7 @@
 // its output captured, and reading back the files it writes.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,6 +50,9 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  // Opened before the fork and run from the descriptor: the user nobody may run the program
+  // but not enter the folders above a build directory in a home of mode 0700.
+  const int programFd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
   const pid_t pid = fork();
   if (pid == 0) {
     if (fileSizeLimit != RLIM_INFINITY) {
@@ -61,9 +65,10 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    execv(program.c_str(), argv.data());
+    fexecve(programFd, argv.data(), environ);
     _exit(127);
   }
+  if (programFd >= 0) close(programFd);
   close(in[0]);
   close(out[1]);
   close(err[1]);

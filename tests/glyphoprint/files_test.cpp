@@ -110,6 +110,10 @@ TEST_F(FilesTest, CommandLineFaultsAndTheSelection) {
       {{"--print", "-o", "x.pdf", "BOOK.glp"}, kExitUsage, "exclude each other"},
       {{"--frobnicate", "BOOK.glp"}, kExitUsage, "unknown option '--frobnicate'"},
       {{"BOOK.glp", "-o"}, kExitUsage, "needs a value"},
+      // An unknown letter in a group is named by itself, wherever it stands in the group.
+      {{"-xa", "BOOK.glp"}, kExitUsage, "unknown option '-x'"},
+      {{"-ax", "BOOK.glp"}, kExitUsage, "unknown option '-x'"},
+      {{"--answers=yes", "BOOK.glp"}, kExitUsage, "option '--answers' takes no value"},
       {{"-n", "6", "BOOK.glp"}, kExitUnprintable, "there is no Glyphogram 6; the file holds 5"},
       {{"-n", "2-9", "BOOK.glp"}, kExitUnprintable, "there is no Glyphogram 9"},
       {{"-n", "0", "BOOK.glp"}, kExitUnprintable, "'0' is not a Glyphogram number"},

@@ -1,7 +1,9 @@
 // glyphoprint --print through the printer setting the programs share: a plain file receives the
-// PDF, a printer that is not ready gets nothing and says so, and, where a CUPS scheduler can be
-// started here (as root, with cupsd), the raw test queue receives exactly one job, the PDF.
+// PDF, a printer that is not ready gets nothing and says so, and, on a CUPS scheduler of the
+// test's own (where cupsd is installed), the raw test queue receives exactly one job, the PDF.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,50 +46,38 @@ TEST_F(PrintTest, FilePrinterGetsThePdfAndANotReadyPrinterNothing) {
     EXPECT_EQ(run.status, kExitNoOutput) << c.printer;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.printer << ": " << run.errors;
   }
-  const CommandRun full = RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=/dev/full"});
+  // A printer device whose every write fails: the kernel's full device, as a node of our own.
+  if (mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0) return;  // needs CAP_MKNOD
+  const std::string device = (fs::current_path() / "full").string();
+  const CommandRun full =
+      RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=device:" + device});
   EXPECT_EQ(full.status, kExitNoOutput);
   EXPECT_NE(full.errors.find("failed: Runtime error 160"), std::string::npos) << full.errors;
 }
 
-// The PDF jobs that arrived since `before`, waiting up to 30 s for the first.
-std::vector<fs::path> NewPdfJobs(const std::set<fs::path>& before, int waitMs) {
-  std::vector<fs::path> arrived;
-  for (int waited = 0; waited <= waitMs; waited += 100) {
-    for (const fs::path& job : CupsJobs()) {
-      if (before.count(job) == 0 && ReadText(job.string()).rfind("%PDF-", 0) == 0) {
-        arrived.push_back(job);
-      }
-    }
-    if (!arrived.empty()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return arrived;
-}
-
 TEST_F(PrintTest, CupsTestQueueReceivesOneJobAndAStoppedQueueNone) {
-  const std::string why = SetUpCupsQueues();
-  if (!why.empty()) GTEST_SKIP() << why;
+  const TestCupsScheduler cups;
+  if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups)";
+  ASSERT_EQ(cups.why(), "");
 
-  const std::set<fs::path> before = CupsJobs();
-  const CommandRun stopped =
-      RunGlyphoprint({"--print", "BOOK.glp"}, {"GLYPHO_PRINTER=cups:glypho-test-stopped"});
+  const CommandRun stopped = RunGlyphoprint(
+      {"--print", "BOOK.glp"}, {cups.ServerSetting(), "GLYPHO_PRINTER=cups:glypho-test-stopped"});
   EXPECT_EQ(stopped.status, kExitNoOutput);
   EXPECT_NE(stopped.errors.find("cups:glypho-test-stopped) is not ready"), std::string::npos)
       << stopped.errors;
 
-  const CommandRun printed = RunGlyphoprint({"--print", "--answers", "-p", "4", "BOOK.glp"},
-                                            {"GLYPHO_PRINTER=cups:glypho-test"});
+  const CommandRun printed =
+      RunGlyphoprint({"--print", "--answers", "-p", "4", "BOOK.glp"},
+                     {cups.ServerSetting(), "GLYPHO_PRINTER=cups:glypho-test"});
   ASSERT_EQ(printed.status, 0) << printed.errors;
-  std::vector<fs::path> arrived = NewPdfJobs(before, 30000);
-  ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend within 30 s";
-  EXPECT_EQ(PdfPages(arrived[0].string()), 3);
+  const std::set<fs::path> arrived = cups.NewJobs({}, 30000);
+  ASSERT_EQ(arrived.size(), 1u) << "one job reaches the backend";
+  const std::string job = arrived.begin()->string();
+  EXPECT_EQ(ReadText(job).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(PdfPages(job), 3);
   // No second job follows.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::set<fs::path> seen = before;
-  seen.insert(arrived[0]);
-  EXPECT_TRUE(NewPdfJobs(seen, 0).empty());
-  std::error_code ignored;
-  fs::remove(arrived[0], ignored);
+  EXPECT_EQ(cups.Jobs(), arrived);
 }
 
 }  // namespace

@@ -263,10 +263,11 @@ class MultiplexedProgram {
     return kind_ == Multiplexer::Tmux ? TmuxPicture(socket_) : PictureOf(*term_);
   }
 
-  // Waits until the picture is `expected`, up to timeoutMs; empty, or the first difference.
+  // Waits until the picture is `expected`, up to timeoutMs (scaled for this machine); empty, or
+  // the first difference.
   std::string WaitFor(const Picture& expected, int timeoutMs) {
     std::string difference;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
     for (;;) {
       term_->Pump(20);
       term_->Settle(20);

@@ -135,12 +135,16 @@ TEST_F(BigInputTest, OddFileNamesAreChosenOpenedAndSaved) {
   }
 }
 
+// The reference files are read before the test gives up root's rights: the user it becomes may
+// not enter the folders above the source tree (a clone in a home of mode 0700).
 class ReadOnlyDirectoryTest : public BigInputTest {
  protected:
   void SetUp() override {
     BigInputTest::SetUp();
-    WriteBytes("Q.gsr", FixtureBytes("REFERENCE.gsr"));
-    WriteBytes("Q.glp", FixtureBytes("REFERENCE.GLP"));
+    referenceSource_ = FixtureBytes("REFERENCE.gsr");
+    referencePuzzle_ = FixtureBytes("REFERENCE.GLP");
+    WriteBytes("Q.gsr", referenceSource_);
+    WriteBytes("Q.glp", referencePuzzle_);
     chmod("Q.gsr", 0666);
     chmod("Q.glp", 0666);
     chmod(".", 0555);
@@ -151,6 +155,9 @@ class ReadOnlyDirectoryTest : public BigInputTest {
     chmod(".", 0777);
     BigInputTest::TearDown();
   }
+
+  Bytes referenceSource_;
+  Bytes referencePuzzle_;
 };
 
 // Each of the editor's ways of making a file in a directory that may not be written: the
@@ -178,8 +185,8 @@ TEST_F(ReadOnlyDirectoryTest, TheEditorEndsWithAClearErrorAndWritesNothingHalf) 
     ResetState();
     EXPECT_EQ(RunErrorOf(c.action), kErrAccessDenied);
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.glp", "Q.gsr"}));
-    EXPECT_EQ(ReadBytes("Q.gsr"), FixtureBytes("REFERENCE.gsr"));
-    EXPECT_EQ(ReadBytes("Q.glp"), FixtureBytes("REFERENCE.GLP"));
+    EXPECT_EQ(ReadBytes("Q.gsr"), referenceSource_);
+    EXPECT_EQ(ReadBytes("Q.glp"), referencePuzzle_);
   }
 }
 
@@ -193,8 +200,7 @@ TEST_F(ReadOnlyDirectoryTest, AWritableSourceFileStillTakesAGlyphogram) {
   CloseSourceFile();
   const Bytes after = ReadBytes("Q.gsr");
   ASSERT_EQ(after.size(), 4u * kSourceRecordSize);
-  const Bytes before = FixtureBytes("REFERENCE.gsr");
-  EXPECT_EQ(Bytes(after.begin(), after.begin() + 3 * kSourceRecordSize), before);
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 3 * kSourceRecordSize), referenceSource_);
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.glp", "Q.gsr"}));
 }
 

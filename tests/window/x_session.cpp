@@ -2,6 +2,7 @@
 #include "window/x_session.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/cp437_unicode.h"
 #include "platform/window/vga_renderer.h"
+#include "test_support/wait_scale.h"
 #include "window/x_close.h"
 
 namespace {
@@ -40,6 +43,53 @@ void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A file for a child's output (its stdout and stderr), so that a failed test can show it apart
+// from the test's own messages; "" when none can be made.
+std::string MakeLogFile(const char* what) {
+  std::string path =
+      (std::filesystem::temp_directory_path() / (std::string("glypho-") + what + "-XXXXXX"))
+          .string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return "";
+  close(fd);
+  return path;
+}
+
+// Points the calling child's stdout and stderr at `log`.
+void WriteOutputTo(const std::string& log) {
+  const int fd = log.empty() ? -1 : open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  dup2(fd, STDOUT_FILENO);
+  dup2(fd, STDERR_FILENO);
+}
+
+// After a failed test, the end of a child's output, set apart; then the file goes.
+void ShowLogIfFailed(const std::string& log, const std::string& whose) {
+  if (log.empty()) return;
+  std::ifstream in(log, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (::testing::Test::HasFailure() && !text.empty()) {
+    constexpr size_t kShown = 8000;
+    if (text.size() > kShown) text = "[...]" + text.substr(text.size() - kShown);
+    std::printf("--- the output of %s ---\n%s%s--- end of the output of %s ---\n", whose.c_str(),
+                text.c_str(), text.back() == '\n' ? "" : "\n", whose.c_str());
+  }
+  unlink(log.c_str());
+}
+
 int PaletteIndex(const uint8_t* rgb) {
   uint32_t colour = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
   for (int i = 0; i < 16; ++i)
@@ -58,15 +108,13 @@ std::string MissingWindowTool() {
   return std::string();
 }
 
-XServer::XServer() {
+XServer::XServer() : log_(MakeLogFile("xvfb")) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    WriteOutputTo(log_);
     std::string fd = std::to_string(fds[1]);
     // -displayfd: the server takes a free display number and writes it to the pipe.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
@@ -76,7 +124,7 @@ XServer::XServer() {
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(20000));
   while (std::chrono::steady_clock::now() < deadline) {
     if (poll(&p, 1, 200) <= 0) continue;
     char c;
@@ -97,12 +145,15 @@ XServer::~XServer() {
     int status;
     waitpid(pid_, &status, 0);
   }
+  ShowLogIfFailed(log_, "Xvfb");
 }
 
 WindowProgram::WindowProgram(const std::string& display, const std::string& program,
                              const std::vector<std::string>& args, const std::string& dir,
                              const std::vector<std::pair<std::string, std::string>>& env)
-    : display_(display) {
+    : display_(display),
+      name_(std::filesystem::path(program).filename()),
+      log_(MakeLogFile("window")) {
   std::string why;
   LoadScreenFont(ScreenFontPath(), font_, why);
   setenv("DISPLAY", display.c_str(), 1);  // for xdotool and xwd
@@ -110,6 +161,7 @@ WindowProgram::WindowProgram(const std::string& display, const std::string& prog
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    WriteOutputTo(log_);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -124,10 +176,12 @@ WindowProgram::~WindowProgram() {
     int status;
     waitpid(pid_, &status, 0);
   }
+  ShowLogIfFailed(log_, name_);
 }
 
 bool WindowProgram::WaitForWindow(int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
+  while (std::chrono::steady_clock::now() < deadline) {
     std::string found =
         Run("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null");
     unsigned long id = std::strtoul(found.c_str(), nullptr, 10);
@@ -203,13 +257,19 @@ std::string WindowProgram::RowText(int row) const {
 }
 
 std::string WindowProgram::ScreenText() const {
+  if (shot_.empty()) return "(no screenshot of the window)\n";
   std::string text;
-  for (int row = 1; row <= 25; ++row) text += RowText(row) + "\n";
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(Cell(column, row).ch)));
+    }
+    text += '\n';
+  }
   return text;
 }
 
 bool WindowProgram::WaitForText(const std::string& text, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
   do {
     if (Screenshot() && ScreenText().find(text) != std::string::npos) return true;
     SleepMs(50);
@@ -218,7 +278,7 @@ bool WindowProgram::WaitForText(const std::string& text, int timeoutMs) {
 }
 
 bool WindowProgram::WaitForTextGone(const std::string& text, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
   do {
     if (Screenshot() && ScreenText().find(text) == std::string::npos) return true;
     SleepMs(50);
@@ -231,14 +291,15 @@ void WindowProgram::SendClose() const {
 }
 
 bool WindowProgram::WaitForExit(int timeoutMs, int& status) {
-  for (int waited = 0; waited <= timeoutMs; waited += 20) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(timeoutMs));
+  for (;;) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
       return true;
     }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     SleepMs(20);
   }
-  return false;
 }
 
 uint64_t WindowProgram::CpuNanoseconds() const {

@@ -26,6 +26,7 @@ class XServer {
  private:
   pid_t pid_ = -1;
   std::string display_;
+  std::string log_;  // Xvfb's output, shown when the test fails
 };
 
 // One cell as the screenshot shows it: the character whose glyph matches, and its colours
@@ -39,18 +40,21 @@ struct ShotCell {
 class WindowProgram {
  public:
   // Starts program with args in directory dir on display, with extra environment settings.
+  // Its stdout and stderr go to a file of their own, shown after the test when it has failed.
   WindowProgram(const std::string& display, const std::string& program,
                 const std::vector<std::string>& args, const std::string& dir,
                 const std::vector<std::pair<std::string, std::string>>& env);
   ~WindowProgram();  // kills the program if it still runs
 
+  // Every wait's bound below is stretched for this machine (ScaledMs).
   bool WaitForWindow(int timeoutMs);  // mapped and given the keyboard focus
   void Xdotool(const std::string& arguments) const;
   bool Screenshot();  // a fresh screenshot of the window into shot()
   bool SavePng(const std::string& path) const;
   ShotCell Cell(int column, int row) const;
-  std::string RowText(int row) const;
-  std::string ScreenText() const;  // all rows, each ending in a newline
+  std::string RowText(int row) const;  // code page 437 bytes
+  // All rows as UTF-8, each ending in a newline, for searching and for failure messages.
+  std::string ScreenText() const;
   // Takes screenshots until the screen shows text (or timeoutMs passes).
   bool WaitForText(const std::string& text, int timeoutMs);
   bool WaitForTextGone(const std::string& text, int timeoutMs);
@@ -64,6 +68,8 @@ class WindowProgram {
 
  private:
   std::string display_;
+  std::string name_;  // the program's file name
+  std::string log_;   // its output, shown when the test fails
   pid_t pid_ = -1;
   bool exited_ = false;
   unsigned long window_ = 0;
