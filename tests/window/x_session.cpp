@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/cp437_unicode.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/window/vga_renderer.h"
 #include "test_support/wait_scale.h"
 #include "window/x_close.h"
