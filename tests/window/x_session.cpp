@@ -58,7 +58,7 @@ std::string MissingWindowTool() {
   return std::string();
 }
 
-XServer::XServer() {
+XServer::XServer(int width, int height, bool windowManager) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -69,7 +69,8 @@ XServer::XServer() {
     dup2(null, STDERR_FILENO);
     std::string fd = std::to_string(fds[1]);
     // -displayfd: the server takes a free display number and writes it to the pipe.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -89,13 +90,45 @@ XServer::XServer() {
     number += c;
   }
   close(fds[0]);
+  if (display_.empty() || !windowManager) return;
+
+  // openbox, with a home of its own so that runs share nothing.
+  char home[] = "/tmp/glypho-openbox-XXXXXX";
+  if (mkdtemp(home) == nullptr) return;
+  home_ = home;
+  windowManager_ = fork();
+  if (windowManager_ == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int waited = 0; waited < 20000 && !WindowManagerRuns(display_); waited += 50) SleepMs(50);
+  if (!WindowManagerRuns(display_)) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+    windowManager_ = -1;
+  }
 }
 
 XServer::~XServer() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status;
     waitpid(pid_, &status, 0);
+  }
+  if (!home_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
   }
 }
 
@@ -106,9 +139,12 @@ WindowProgram::WindowProgram(const std::string& display, const std::string& prog
   std::string why;
   LoadScreenFont(ScreenFontPath(), font_, why);
   setenv("DISPLAY", display.c_str(), 1);  // for xdotool and xwd
+  errorFile_ = dir + "/.window-test-stderr";
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (error >= 0) dup2(error, STDERR_FILENO);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -228,6 +264,29 @@ bool WindowProgram::WaitForTextGone(const std::string& text, int timeoutMs) {
 
 void WindowProgram::SendClose() const {
   SendWindowClose(display_, window_);
+}
+
+std::string WindowProgram::ErrorText() const {
+  std::ifstream in(errorFile_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WindowProgram::ShootWhole(WindowShot& shot) const {
+  std::string ppm = Run("xwd -silent -id " + std::to_string(window_) +
+                        " 2>/dev/null | convert xwd:- -depth 8 ppm:- 2>/dev/null");
+  // "P6\n<width> <height>\n255\n" and the pixels.
+  std::istringstream header(ppm);
+  std::string magic;
+  int maxValue = 0;
+  header >> magic >> shot.width >> shot.height >> maxValue;
+  if (magic != "P6" || maxValue != 255 || shot.width <= 0 || shot.height <= 0) return false;
+  size_t at = static_cast<size_t>(header.tellg()) + 1;
+  size_t bytes = size_t(shot.width) * size_t(shot.height) * 3;
+  if (ppm.size() < at + bytes) return false;
+  shot.rgb.assign(ppm.begin() + std::ptrdiff_t(at), ppm.begin() + std::ptrdiff_t(at + bytes));
+  return true;
 }
 
 bool WindowProgram::WaitForExit(int timeoutMs, int& status) {
