@@ -12,23 +12,28 @@
 
 namespace {
 
+// The window programs' shell is built with GLYPHO_NAME_PREFIX "x": xglypho, xglyphoplay.
+#ifndef GLYPHO_NAME_PREFIX
+#define GLYPHO_NAME_PREFIX ""
+#endif
+
 void PrintUsage() {
-  std::printf(
-      "Usage: %s [/nl]\n"
-      "%s\n"
-      "\n"
-      "  /nl          start at the main menu, without the title screens\n"
-      "  -h, --help   show this text and exit\n"
-      "  --version    show the version and exit\n"
-      "\n"
-      "Puzzle files are looked up in the current directory.\n",
-      programIdentity.name, programIdentity.purpose);
+  std::printf("Usage: " GLYPHO_NAME_PREFIX
+              "%s [/nl]\n"
+              "%s\n"
+              "\n"
+              "  /nl          start at the main menu, without the title screens\n"
+              "  -h, --help   show this text and exit\n"
+              "  --version    show the version and exit\n"
+              "\n"
+              "Puzzle files are looked up in the current directory.\n",
+              programIdentity.name, programIdentity.purpose);
 }
 
 // The release of Glypho, which glyphomake and the manual pages report too. (glypho's main
 // menu keeps its own heading, "Version 1.0".)
 void PrintVersion() {
-  std::printf("%s (Glypho) %s\n", programIdentity.name, GLYPHO_VERSION);
+  std::printf(GLYPHO_NAME_PREFIX "%s (Glypho) %s\n", programIdentity.name, GLYPHO_VERSION);
 }
 
 }  // namespace

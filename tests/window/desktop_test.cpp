@@ -88,12 +88,14 @@ class DesktopTest : public ::testing::Test {
     server = std::make_unique<XServer>(width, height, windowManager);
     ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
     if (windowManager) {
-      ASSERT_TRUE(server->windowManagerRuns()) << "openbox did not start";
+      ASSERT_TRUE(server->windowManagerRuns())
+          << "openbox did not start: " << server->windowManagerLog();
     }
   }
 
   std::unique_ptr<WindowProgram> Start(const std::string& path, Env env = {},
                                        bool pictureAtScale1 = true) {
+    int ignored = 0;
     if (pictureAtScale1) {
       env.emplace_back("GLYPHO_PIXELS", "square");
       env.emplace_back("GLYPHO_SCALE", "1");
@@ -103,7 +105,13 @@ class DesktopTest : public ::testing::Test {
                      "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp");
     auto program = std::make_unique<WindowProgram>(
         server->display(), path, std::vector<std::string>{"/nl"}, dir.path().string(), env);
-    EXPECT_TRUE(program->WaitForWindow(20000)) << "no window appeared";
+    EXPECT_TRUE(program->WaitForWindow(20000))
+        << "no window appeared: " << program->ErrorText()
+        << Output("ps -o stat=,pcpu= -p " + std::to_string(program->pid()), ignored)
+        << (server->windowManagerRuns() ? server->windowManagerLog() : "")
+        << Output("gdb -p " + std::to_string(program->pid()) +
+                      " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^#|^Thread'",
+                  ignored);
     return program;
   }
 
@@ -188,8 +196,17 @@ TEST_F(DesktopTest, ClosingThePlayerAsksAboutLettersNotSaved) {
     auto program = Start(kPlayer);
     OpenTheBoard(*program);
     if (answer != Answer::NothingUnsaved) {
-      program->Xdotool("key e");
-      SleepMs(ScaledMs(300));
+      const std::string letter(1, "tao"[int(answer)]);
+      auto Es = [&] {
+        const std::string text = program->ScreenText();
+        return std::count(text.begin(), text.end(), std::toupper(letter[0]));
+      };
+      ASSERT_TRUE(program->Screenshot());
+      const auto before = Es();
+      program->Xdotool("key " + letter);
+      auto deadline = Clock::now() + std::chrono::seconds(5);
+      while (Clock::now() < deadline && program->Screenshot() && Es() <= before) SleepMs(50);
+      ASSERT_GT(Es(), before) << program->ScreenText();
     }
     program->SendClose();
     int status = 0;
@@ -246,7 +263,7 @@ TEST_F(DesktopTest, WithoutAReachableDisplayTheProgramSaysSoAndEndsAtOnce) {
        "cannot reach the display " + gone},
       {"a video driver that shows no window",
        "env -u WAYLAND_DISPLAY DISPLAY=" + gone + " SDL_VIDEODRIVER=offscreen",
-       "the video driver offscreen shows no window"},
+       "the video driver offscreen shows no window (SDL_VIDEODRIVER)"},
   };
   for (const Case& c : cases) {
     auto started = Clock::now();
@@ -337,12 +354,16 @@ TEST_F(DesktopTest, AMaximisedWindowShowsTheScreenLargeWithEvenGlyphRows) {
               bottom - top + 1);
   RecordProperty("picture_width", std::to_string(right - left + 1));
   EXPECT_GE(right - left + 1, 1400);
-  // Rows 1 to 3 hold the banner's double frame: its top edge (row 1) is two strokes of ═.
-  const double cellHeight = (bottom - top + 1) / 25.0;
+  // Rows 1 to 3 hold the banner's double frame: its top edge (row 1) is two strokes of ═, the
+  // first lit pixels of the picture; half a cell's height from there holds both and nothing else.
+  const double cellHeight = (right - left + 1) * 0.75 / 25.0;
   for (int column : {5, 20, 40, 60, 75}) {
     int x = left + static_cast<int>((column - 0.5) * (right - left + 1) / 80.0);
-    std::vector<double> strokes = StrokeLight(shot, x, top, top + static_cast<int>(cellHeight));
-    ASSERT_EQ(strokes.size(), 2u) << "column " << column;
+    const int yTo = top + static_cast<int>(cellHeight / 2);
+    std::vector<double> strokes = StrokeLight(shot, x, top, yTo);
+    std::string down;
+    for (int y = top; y < yTo; ++y) down += std::to_string(shot.Pixel(x, y) & 0xFF) + " ";
+    ASSERT_EQ(strokes.size(), 2u) << "column " << column << ": " << down;
     EXPECT_NEAR(strokes[0] / strokes[1], 1.0, 0.05) << "column " << column;
   }
 }
@@ -384,9 +405,9 @@ TEST_F(DesktopTest, FiveHundredCharactersPastedFromTheClipboardAllArrive) {
     std::ofstream out(file);
     out << text;
   }
-  ASSERT_EQ(std::system(("xclip -selection clipboard -i " + file.string() +
-                         " >/dev/null 2>&1").c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("xclip -selection clipboard -i " + file.string() + " >/dev/null 2>&1").c_str()),
+      0);
   program->Xdotool("key shift+ctrl+v");
   bool arrived = false;
   auto deadline = Clock::now() + std::chrono::seconds(20);
@@ -430,8 +451,7 @@ TEST_F(DesktopTest, MonochromePalettesUseBlackAndTwoIntensitiesOfOneColour) {
       for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) colours.insert(shot.Pixel(x, y));
     } while ((colours.size() < 3 || shot.rgb != last.rgb) && Clock::now() < deadline);
-    for (uint32_t colour : colours)
-      EXPECT_TRUE(c.allowed.count(colour) == 1) << std::hex << colour;
+    for (uint32_t colour : colours) EXPECT_TRUE(c.allowed.count(colour) == 1) << std::hex << colour;
     EXPECT_EQ(colours.size(), 3u);
     program->SendClose();
     int status = 0;
@@ -443,10 +463,11 @@ TEST_F(DesktopTest, MonochromePalettesUseBlackAndTwoIntensitiesOfOneColour) {
 TEST_F(DesktopTest, BadSettingsAreReportedOnceAndTheSoundCanBeTurnedOff) {
   StartServer(false);
   if (IsSkipped() || HasFatalFailure()) return;
-  auto program = Start(kPlayer, {{"GLYPHO_PALETTE", "purple"},
-                                 {"GLYPHO_SOUND", "loud"},
-                                 {"GLYPHO_PIXELS", "round"},
-                                 {"GLYPHO_MOUSE", "maybe"}},
+  auto program = Start(kPlayer,
+                       {{"GLYPHO_PALETTE", "purple"},
+                        {"GLYPHO_SOUND", "loud"},
+                        {"GLYPHO_PIXELS", "round"},
+                        {"GLYPHO_MOUSE", "maybe"}},
                        false);
   ASSERT_TRUE(program->WaitForWindow(5000));
   SleepMs(ScaledMs(500));

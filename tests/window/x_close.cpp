@@ -30,8 +30,8 @@ bool WindowManagerRuns(const std::string& display) {
     int format;
     unsigned long items, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
-                           &format, &items, &after, &data) == Success) {
+    if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &after, &data) == Success) {
       runs = items == 1;
       XFree(data);
     }
@@ -44,9 +44,9 @@ OtherWindow::OtherWindow(const std::string& display, int x, int y, int width, in
   Display* d = XOpenDisplay(display.c_str());
   if (d == nullptr) return;
   display_ = d;
-  window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
-                                static_cast<unsigned>(height), 0, BlackPixel(d, 0),
-                                WhitePixel(d, 0));
+  window_ =
+      XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, BlackPixel(d, 0), WhitePixel(d, 0));
   XStoreName(d, window_, "other");
   XMapRaised(d, window_);
   XSync(d, False);
@@ -69,8 +69,10 @@ void MaximiseWindow(const std::string& display, unsigned long window) {
   event.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = kAdd;
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  event.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] =
+      static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
   event.xclient.data.l[3] = 1;  // a normal application
   XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,24 +97,35 @@ XServer::XServer(int width, int height, bool windowManager) {
   char home[] = "/tmp/glypho-openbox-XXXXXX";
   if (mkdtemp(home) == nullptr) return;
   home_ = home;
-  windowManager_ = fork();
-  if (windowManager_ == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    setenv("DISPLAY", display_.c_str(), 1);
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
-    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-    _exit(127);
+  // Tried a few times: a window manager that has not taken the display after a few seconds is
+  // ended and started again.
+  for (int attempt = 0; attempt < 3 && windowManager_ <= 0; ++attempt) {
+    windowManager_ = fork();
+    if (windowManager_ == 0) {
+      int log = open((home_ + "/openbox.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      setenv("DISPLAY", display_.c_str(), 1);
+      setenv("HOME", home_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int waited = 0; waited < 5000 && !WindowManagerRuns(display_); waited += 50) SleepMs(50);
+    if (!WindowManagerRuns(display_)) {
+      kill(windowManager_, SIGTERM);
+      waitpid(windowManager_, nullptr, 0);
+      windowManager_ = -1;
+    }
   }
-  for (int waited = 0; waited < 20000 && !WindowManagerRuns(display_); waited += 50) SleepMs(50);
-  if (!WindowManagerRuns(display_)) {
-    kill(windowManager_, SIGTERM);
-    waitpid(windowManager_, nullptr, 0);
-    windowManager_ = -1;
-  }
+}
+
+std::string XServer::windowManagerLog() const {
+  std::ifstream in(home_ + "/openbox.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 XServer::~XServer() {
@@ -169,6 +181,8 @@ bool WindowProgram::WaitForWindow(int timeoutMs) {
     unsigned long id = std::strtoul(found.c_str(), nullptr, 10);
     if (id != 0) {
       window_ = id;
+      // Under a window manager the focus is its to give; without one, it is set directly.
+      Xdotool("windowactivate --sync " + std::to_string(window_));
       Xdotool("windowfocus --sync " + std::to_string(window_));
       return true;
     }
@@ -276,13 +290,28 @@ std::string WindowProgram::ErrorText() const {
 bool WindowProgram::ShootWhole(WindowShot& shot) const {
   std::string ppm = Run("xwd -silent -id " + std::to_string(window_) +
                         " 2>/dev/null | convert xwd:- -depth 8 ppm:- 2>/dev/null");
-  // "P6\n<width> <height>\n255\n" and the pixels.
-  std::istringstream header(ppm);
-  std::string magic;
-  int maxValue = 0;
-  header >> magic >> shot.width >> shot.height >> maxValue;
-  if (magic != "P6" || maxValue != 255 || shot.width <= 0 || shot.height <= 0) return false;
-  size_t at = static_cast<size_t>(header.tellg()) + 1;
+  // "P6", the width, the height and 255, between which comments (#...) may stand, one white
+  // space, and the pixels.
+  size_t at = 0;
+  auto Token = [&]() {
+    for (;;) {
+      while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+      if (at < ppm.size() && ppm[at] == '#') {
+        while (at < ppm.size() && ppm[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    size_t start = at;
+    while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+    return ppm.substr(start, at - start);
+  };
+  const std::string magic = Token();
+  shot.width = std::atoi(Token().c_str());
+  shot.height = std::atoi(Token().c_str());
+  const std::string maxValue = Token();
+  ++at;
+  if (magic != "P6" || maxValue != "255" || shot.width <= 0 || shot.height <= 0) return false;
   size_t bytes = size_t(shot.width) * size_t(shot.height) * 3;
   if (ppm.size() < at + bytes) return false;
   shot.rgb.assign(ppm.begin() + std::ptrdiff_t(at), ppm.begin() + std::ptrdiff_t(at + bytes));

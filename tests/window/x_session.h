@@ -25,6 +25,7 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
   const std::string& display() const { return display_; }
   bool windowManagerRuns() const { return windowManager_ > 0; }
+  std::string windowManagerLog() const;  // what openbox said
 
  private:
   pid_t pid_ = -1;
@@ -62,7 +63,7 @@ class WindowProgram {
 
   bool WaitForWindow(int timeoutMs);  // mapped and given the keyboard focus
   void Xdotool(const std::string& arguments) const;
-  bool Screenshot();  // a fresh screenshot of the window into shot()
+  bool Screenshot();                        // a fresh screenshot of the window into shot()
   bool ShootWhole(WindowShot& shot) const;  // the window at whatever size it has
   bool SavePng(const std::string& path) const;
   ShotCell Cell(int column, int row) const;
@@ -71,7 +72,7 @@ class WindowProgram {
   // Takes screenshots until the screen shows text (or timeoutMs passes).
   bool WaitForText(const std::string& text, int timeoutMs);
   bool WaitForTextGone(const std::string& text, int timeoutMs);
-  void SendClose() const;  // what the window manager sends when the user closes the window
+  void SendClose() const;         // what the window manager sends when the user closes the window
   std::string ErrorText() const;  // what the program wrote to standard error so far
   bool WaitForExit(int timeoutMs, int& status);  // waitpid status
   uint64_t CpuNanoseconds() const;               // all threads

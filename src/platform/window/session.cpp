@@ -77,6 +77,10 @@ bool StartDesktopVideo(std::string& why) {
     return false;
   }
   for (const char* desktop : kDesktopDrivers) {
+    // Wayland only where a compositor is named: its library complains on stderr otherwise.
+    const char* compositor = std::getenv("WAYLAND_DISPLAY");
+    if (std::strcmp(desktop, "wayland") == 0 && (compositor == nullptr || *compositor == '\0'))
+      continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   }
@@ -168,8 +172,13 @@ void PlatformStart() {
   s.screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidthPixels, kScreenHeightPixels, 32, layout);
   if (s.screen == nullptr) FailStart(std::string("cannot draw in the window: ") + SDL_GetError());
 
-  // A call of exit() anywhere closes the window too.
-  static bool endAtExit = std::atexit(PlatformEnd) == 0;
+  // A call of exit() from elsewhere (Xlib's own end when its connection fails) lets the window
+  // go without asking anything of the display, which may be gone: its server removes the
+  // window of a client that has ended.
+  static bool endAtExit = std::atexit([] {
+                            windowSession.displayLost = true;
+                            PlatformEnd();
+                          }) == 0;
   (void)endAtExit;
 
   KeyQueueClear();
