@@ -109,6 +109,7 @@ class DesktopTest : public ::testing::Test {
         << "no window appeared: " << program->ErrorText()
         << Output("ps -o stat=,pcpu= -p " + std::to_string(program->pid()), ignored)
         << (server->windowManagerRuns() ? server->windowManagerLog() : "")
+        << Output("gdb -p " + std::to_string(server->windowManagerPid()) + " -batch -ex 'bt 12' 2>/dev/null | grep -E '^#'", ignored)
         << Output("gdb -p " + std::to_string(program->pid()) +
                       " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^#|^Thread'",
                   ignored);

@@ -222,6 +222,9 @@ void EndWindowRun(int sig) {
   static bool ending = false;
   if (!ending) {
     ending = true;
+    // A close or a lost display not finished in time ends as a hangup: the next editor run
+    // mends the pair.
+    ArmEndDeadline(sig != 0 ? sig : SIGHUP);
     PlatformEnd();
     RunEndOfRunWork();  // the end of a run cut short (end_of_run.h): the editor finishes its files
   }

@@ -50,3 +50,6 @@ bool CursorBlinking();
 // each arrives as an SDL event, of which EndRequestOf gives the signal (0 for any other event).
 void InstallWindowSignalHandlers();
 int EndRequestOf(const SDL_Event& event);
+// The end work of a run cut short gets kEndGraceSeconds, as after a signal; past them the
+// program dies of sig.
+void ArmEndDeadline(int sig);
