@@ -100,7 +100,9 @@ class DesktopTest : public ::testing::Test {
       env.emplace_back("GLYPHO_PIXELS", "square");
       env.emplace_back("GLYPHO_SCALE", "1");
     }
-    env.emplace_back("SDL_AUDIODRIVER", "dummy");
+    if (std::none_of(env.begin(), env.end(),
+                     [](const auto& setting) { return setting.first == "SDL_AUDIODRIVER"; }))
+      env.emplace_back("SDL_AUDIODRIVER", "dummy");
     env.emplace_back("LSAN_OPTIONS",
                      "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp");
     auto program = std::make_unique<WindowProgram>(
@@ -109,7 +111,9 @@ class DesktopTest : public ::testing::Test {
         << "no window appeared: " << program->ErrorText()
         << Output("ps -o stat=,pcpu= -p " + std::to_string(program->pid()), ignored)
         << (server->windowManagerRuns() ? server->windowManagerLog() : "")
-        << Output("gdb -p " + std::to_string(server->windowManagerPid()) + " -batch -ex 'bt 12' 2>/dev/null | grep -E '^#'", ignored)
+        << Output("gdb -p " + std::to_string(server->windowManagerPid()) +
+                      " -batch -ex 'bt 12' 2>/dev/null | grep -E '^#'",
+                  ignored)
         << Output("gdb -p " + std::to_string(program->pid()) +
                       " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^#|^Thread'",
                   ignored);
@@ -480,6 +484,25 @@ TEST_F(DesktopTest, BadSettingsAreReportedOnceAndTheSoundCanBeTurnedOff) {
             "xglyphoplay: GLYPHO_PALETTE=purple is not one of vga, mono, green, amber; ignored\n"
             "xglyphoplay: GLYPHO_SOUND=loud is not one of off, on; ignored\n"
             "xglyphoplay: GLYPHO_MOUSE=maybe is not one of off, on; ignored\n");
+}
+
+// The error tone where the sound system has no card: what its library would print about that
+// stays off the terminal (standard error), and the tone's time passes all the same.
+TEST_F(DesktopTest, TheSoundSystemsMessagesStayOffTheTerminal) {
+  StartServer(false);
+  if (IsSkipped() || HasFatalFailure()) return;
+  auto program = Start(kPlayer, {{"SDL_AUDIODRIVER", "alsa"}});
+  OpenTheBoard(*program);
+  program->Xdotool("key F5");  // practice: a wrong letter sounds the tone
+  program->Xdotool("key --delay 300 q x z");
+  SleepMs(ScaledMs(1500));
+  program->Xdotool("key Escape");
+  ASSERT_TRUE(program->WaitForText("Choose a Glyphogram", 5000)) << program->ScreenText();
+  program->SendClose();
+  int status = 0;
+  ASSERT_TRUE(program->WaitForExit(ScaledMs(5000), status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(program->ErrorText(), "");
 }
 
 }  // namespace
