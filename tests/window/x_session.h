@@ -26,7 +26,6 @@ class XServer {
   const std::string& display() const { return display_; }
   bool windowManagerRuns() const { return windowManager_ > 0; }
   std::string windowManagerLog() const;  // what openbox said
-  pid_t windowManagerPid() const { return windowManager_; }
 
  private:
   pid_t pid_ = -1;
