@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 const std::string kPlayer = std::string(GLYPHO_BIN_DIR) + "/xglyphoplay";
 const std::string kEditor = std::string(GLYPHO_BIN_DIR) + "/xglypho";
 using Env = std::vector<std::pair<std::string, std::string>>;
+// Under the sanitizers: the libraries' own leaks left out, and not listed on standard error.
+constexpr const char* kLeakOptions =
+    "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp:print_suppressions=0";
 
 // How much longer than on an idle machine a wait may take here: the load per processor, at
 // least 1 and at most 5.
@@ -103,8 +106,7 @@ class DesktopTest : public ::testing::Test {
     if (std::none_of(env.begin(), env.end(),
                      [](const auto& setting) { return setting.first == "SDL_AUDIODRIVER"; }))
       env.emplace_back("SDL_AUDIODRIVER", "dummy");
-    env.emplace_back("LSAN_OPTIONS",
-                     "suppressions=" GLYPHO_SOURCE_DIR "/tests/window/third_party_leaks.supp");
+    env.emplace_back("LSAN_OPTIONS", kLeakOptions);
     // SDL waits without a bound for the window manager to map a new window; now and then
     // (about once in a hundred starts here) an openbox started a moment before never does. Such
     // a start is ended and made again, once.
@@ -274,7 +276,8 @@ TEST_F(DesktopTest, WithoutAReachableDisplayTheProgramSaysSoAndEndsAtOnce) {
   for (const Case& c : cases) {
     auto started = Clock::now();
     int status = 0;
-    std::string out = Output(c.environment + " " + kEditor + " /nl 2>&1", status);
+    std::string out = Output(
+        c.environment + " LSAN_OPTIONS=" + kLeakOptions + " " + kEditor + " /nl 2>&1", status);
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": " << status;
     EXPECT_EQ(out, "xglypho: " + c.says + "\n") << c.what;

@@ -94,8 +94,8 @@ XServer::XServer(int width, int height, bool windowManager) {
   if (display_.empty() || !windowManager) return;
 
   // openbox, with a home of its own so that runs share nothing.
-  char home[] = "/tmp/glypho-openbox-XXXXXX";
-  if (mkdtemp(home) == nullptr) return;
+  std::string home = (std::filesystem::temp_directory_path() / "glypho-openbox-XXXXXX").string();
+  if (mkdtemp(home.data()) == nullptr) return;
   home_ = home;
   // Tried a few times: a window manager that has not taken the display after a few seconds is
   // ended and started again.
