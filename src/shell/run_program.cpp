@@ -18,22 +18,22 @@ namespace {
 #endif
 
 void PrintUsage() {
-  std::printf("Usage: " GLYPHO_NAME_PREFIX
-              "%s [/nl]\n"
-              "%s\n"
-              "\n"
-              "  /nl          start at the main menu, without the title screens\n"
-              "  -h, --help   show this text and exit\n"
-              "  --version    show the version and exit\n"
-              "\n"
-              "Puzzle files are looked up in the current directory.\n",
-              programIdentity.name, programIdentity.purpose);
+  std::printf(
+      "Usage: %s%s [/nl]\n"
+      "%s\n"
+      "\n"
+      "  /nl          start at the main menu, without the title screens\n"
+      "  -h, --help   show this text and exit\n"
+      "  --version    show the version and exit\n"
+      "\n"
+      "Puzzle files are looked up in the current directory.\n",
+      GLYPHO_NAME_PREFIX, programIdentity.name, programIdentity.purpose);
 }
 
 // The release of Glypho, which glyphomake and the manual pages report too. (glypho's main
 // menu keeps its own heading, "Version 1.0".)
 void PrintVersion() {
-  std::printf(GLYPHO_NAME_PREFIX "%s (Glypho) %s\n", programIdentity.name, GLYPHO_VERSION);
+  std::printf("%s%s (Glypho) %s\n", GLYPHO_NAME_PREFIX, programIdentity.name, GLYPHO_VERSION);
 }
 
 }  // namespace
