@@ -17,6 +17,9 @@ packages+=(libcairo2-dev fontconfig fonts-dejavu-core poppler-utils locales)
 # (default8x16), read at run time; xvfb, xdotool, x11-apps, imagemagick: the window tests run the
 # programs on a virtual X server, type, and take screenshots.
 packages+=(libsdl2-dev console-data xvfb xdotool x11-apps imagemagick)
+# openbox: a small window manager for the window tests (focus, maximising, closing); xclip: they
+# put text on the clipboard to paste.
+packages+=(openbox xclip)
 # ncurses-term: the terminal presenter's property test draws on vt100-nam, a terminal type without
 # automatic margins that ncurses-base does not hold.
 packages+=(ncurses-term)

@@ -1,6 +1,9 @@
 // The solving loop: one Glyphogram of the open puzzle file on the screen, the Hilite moved
 // through its key list, letters entered, help, reset, practice mode, cheat and save, until the
 // player leaves with Esc, F10 or the right mouse button.
+#include <array>
+
+#include "platform/base/end_of_run.h"
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/screen.h"
@@ -31,6 +34,63 @@ void SetHilite(int16_t position, uint8_t value) {
   }
 }
 
+// The Glyphogram being solved, for the question asked when the window is closed.
+uint8_t solvedNumber = 0;
+int16_t solvedPosition = 0;
+std::array<uint8_t, kKeyEntries> savedLetters{};  // as loaded or last saved
+
+void NoteLettersSaved() {
+  for (size_t k = 0; k < savedLetters.size(); ++k) savedLetters[k] = currentRecord.keys[k].entered;
+}
+
+bool LettersUnsaved() {
+  for (size_t k = 0; k < savedLetters.size(); ++k)
+    if (savedLetters[k] != currentRecord.keys[k].entered) return true;
+  return false;
+}
+
+// F9: the position into the file, the Hilite shown again, and why nothing was written if so.
+SaveOutcome SaveAndShow(uint8_t n, int16_t position) {
+  // The file never holds a Hilite.
+  ClearAllHilites();
+  const SaveOutcome saved = SavePuzzle(n);
+  // Nothing was written while another program keeps the file: it stays open as it is.
+  if (saved != SaveOutcome::FileInUse) ReopenPuzzleFile();
+  SetHilite(position, 1);
+  DrawKeyEntry(position);
+  if (saved == SaveOutcome::Saved) {
+    NoteLettersSaved();
+  } else {
+    ShowSaveRefused(saved);
+  }
+  return saved;
+}
+
+// The window closed while letters are not saved: F9 saves them and leaves, Esc (or the right
+// button) leaves without them, any other key goes back to the Glyphogram. A save that another
+// program kept from being written says so, and play goes on.
+bool AskAboutUnsavedLetters() {
+  if (!LettersUnsaved()) return true;
+  const std::string text =
+      " The position is not saved. F9 saves and quits, Esc quits, other keys stay. ";
+  const int width = static_cast<int>(text.size()) + 2;
+  const int column = (80 - width) / 2 + 1;
+  constexpr int kRow = 5;
+  OpenWindow(column, kRow, column + width - 1, kRow + 2, Yellow, Red, 2);
+  PutText(column + 1, kRow + 1, Yellow, Red, text);
+  const uint8_t code = ReadKeyCode();
+  CloseWindow();
+  if (code == KeyEsc || code == MouseRightButton) return true;
+  if (code != KeyF9) return false;
+  return SaveAndShow(solvedNumber, solvedPosition) == SaveOutcome::Saved;
+}
+
+// Holds the question for the length of one SolvePuzzle.
+struct CloseQuestionSet {
+  CloseQuestionSet() { SetCloseQuestion(AskAboutUnsavedLetters); }
+  ~CloseQuestionSet() { SetCloseQuestion(nullptr); }
+};
+
 }  // namespace
 
 // A record without key entries (never written by the editor) is shown and may be reset, saved
@@ -53,11 +113,15 @@ void SolvePuzzle(uint8_t n) {
   int16_t position = count >= 1 ? 1 : 0;
   SetHilite(position, 1);
   DrawKeyEntry(position);
+  solvedNumber = n;
+  NoteLettersSaved();
+  const CloseQuestionSet asked;
 
   uint8_t code = 0;
   do {
     SetCursorShape(CursorShape::Hidden);
     DrawStatusLine(practice);
+    solvedPosition = position;
     code = ReadKeyCode();
     KeyEntry* entry = position >= 1 ? &currentRecord.keys[position - 1] : nullptr;
 
@@ -106,17 +170,9 @@ void SolvePuzzle(uint8_t n) {
         DrawKeyEntry(position);
         ApplyKeyToBoard(position);
         break;
-      case KeyF9: {
-        // The file never holds a Hilite.
-        ClearAllHilites();
-        const SaveOutcome saved = SavePuzzle(n);
-        // Nothing was written while another program keeps the file: it stays open as it is.
-        if (saved != SaveOutcome::FileInUse) ReopenPuzzleFile();
-        SetHilite(position, 1);
-        DrawKeyEntry(position);
-        if (saved != SaveOutcome::Saved) ShowSaveRefused(saved);
+      case KeyF9:
+        SaveAndShow(n, position);
         break;
-      }
       default:
         if (entry == nullptr || !IsEnterableCode(code)) break;
         {

@@ -12,9 +12,9 @@
 
 namespace {
 
-void PrintUsage() {
+void PrintUsage(const char* namePrefix) {
   std::printf(
-      "Usage: %s [/nl]\n"
+      "Usage: %s%s [/nl]\n"
       "%s\n"
       "\n"
       "  /nl          start at the main menu, without the title screens\n"
@@ -22,13 +22,13 @@ void PrintUsage() {
       "  --version    show the version and exit\n"
       "\n"
       "Puzzle files are looked up in the current directory.\n",
-      programIdentity.name, programIdentity.purpose);
+      namePrefix, programIdentity.name, programIdentity.purpose);
 }
 
 // The release of Glypho, which glyphomake and the manual pages report too. (glypho's main
 // menu keeps its own heading, "Version 1.0".)
-void PrintVersion() {
-  std::printf("%s (Glypho) %s\n", programIdentity.name, GLYPHO_VERSION);
+void PrintVersion(const char* namePrefix) {
+  std::printf("%s%s (Glypho) %s\n", namePrefix, programIdentity.name, GLYPHO_VERSION);
 }
 
 }  // namespace
@@ -50,16 +50,16 @@ void RunProgram(int argc, char** argv) {
   ClearTextWindow();
 }
 
-int RunFromCommandLine(int argc, char** argv) {
+int RunFromCommandLine(int argc, char** argv, const char* namePrefix) {
   // Unix conventions come first and never take the screen; every other argument is left to
   // the "/nl" rule, which looks at the first argument only.
   if (argc > 1 && argv[1] != nullptr) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-      PrintUsage();
+      PrintUsage(namePrefix);
       return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-      PrintVersion();
+      PrintVersion(namePrefix);
       return 0;
     }
   }

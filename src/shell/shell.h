@@ -14,8 +14,9 @@ extern PopupMenuSpec mainMenu;  // filled once by SetUpMainMenu, run unchanged e
 extern int16_t menuChoice;      // the highlighted and chosen item, kept between menu runs
 
 // The whole program: --help and --version are answered on standard output without taking the
-// screen; otherwise start-up, RunProgram and the end. Returns the exit code (0).
-int RunFromCommandLine(int argc, char** argv);
+// screen; otherwise start-up, RunProgram and the end. Returns the exit code (0). `namePrefix`
+// goes before the program's name in those answers ("x" for the window programs).
+int RunFromCommandLine(int argc, char** argv, const char* namePrefix = "");
 
 // True when the first argument is exactly "/nl": the title screens are skipped.
 bool SkipsTitleScreens(int argc, char** argv);

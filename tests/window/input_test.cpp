@@ -43,10 +43,26 @@ SDL_Event Button(bool down, uint8_t button) {
   return e;
 }
 
-std::vector<PcKey> KeysOf(const std::vector<SDL_Event>& events, bool focused = true) {
+SDL_Event Focus(bool gained, uint32_t at) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.timestamp = at;
+  return e;
+}
+
+// Input of a window that has had the focus from the start.
+WindowInput FocusedInput() {
   WindowInput input;
+  input.focused = true;
+  return input;
+}
+
+std::vector<PcKey> KeysOf(const std::vector<SDL_Event>& events, bool focused = true) {
+  WindowInput input = FocusedInput();
+  input.focused = focused;
   TranslatedInput out;
-  for (const SDL_Event& e : events) TranslateEvent(input, e, focused, out);
+  for (const SDL_Event& e : events) TranslateEvent(input, e, out);
   return out.keys;
 }
 
@@ -124,9 +140,9 @@ TEST(WindowInputTest, KeysGiveThePcsCharacterAndScanCodePairs) {
 }
 
 TEST(WindowInputTest, AltEnterTogglesFullScreenAndNothingIsTypedWithoutTheFocus) {
-  WindowInput input;
+  WindowInput input = FocusedInput();
   TranslatedInput out;
-  TranslateEvent(input, KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true, out);
+  TranslateEvent(input, KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), out);
   EXPECT_TRUE(out.toggleFullScreen);
   EXPECT_TRUE(out.keys.empty());
 
@@ -158,13 +174,13 @@ TEST(WindowInputTest, TheMouseMovesOneCellPerEightPixelsOfMotion) {
        {{K::Motion, 0, 3, 1}, {K::Press, kMouseLeft, 3, 1}, {K::Release, kMouseLeft, 3, 1}}},
       {"right and middle buttons",
        {Button(true, SDL_BUTTON_RIGHT), Button(true, SDL_BUTTON_MIDDLE)},
-       {{K::Press, kMouseRight, 0, 0}, {K::Press, 2, 0, 0}}},
+       {{K::Press, kMouseRight, 0, 0}}},
       {"an extra button is not a PC button", {Button(true, SDL_BUTTON_X1)}, {}},
   };
   for (const Case& c : cases) {
-    WindowInput input;
+    WindowInput input = FocusedInput();
     TranslatedInput out;
-    for (const SDL_Event& e : c.events) TranslateEvent(input, e, true, out);
+    for (const SDL_Event& e : c.events) TranslateEvent(input, e, out);
     ASSERT_EQ(out.mouse.size(), c.reports.size()) << c.what;
     for (size_t i = 0; i < c.reports.size(); ++i) {
       EXPECT_EQ(out.mouse[i].kind, c.reports[i].kind) << c.what << " " << i;
@@ -176,19 +192,16 @@ TEST(WindowInputTest, TheMouseMovesOneCellPerEightPixelsOfMotion) {
 }
 
 TEST(WindowInputTest, WheelAndLostFocusReachTheDriver) {
-  WindowInput input;
+  WindowInput input = FocusedInput();
   TranslatedInput out;
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.y = -2;
-  TranslateEvent(input, wheel, true, out);
+  TranslateEvent(input, wheel, out);
   wheel.wheel.y = 1;
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  TranslateEvent(input, wheel, true, out);
-  SDL_Event lost{};
-  lost.type = SDL_WINDOWEVENT;
-  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  TranslateEvent(input, lost, false, out);
+  TranslateEvent(input, wheel, out);
+  TranslateEvent(input, Focus(false, 0), out);
   ASSERT_EQ(out.mouse.size(), 4u);
   EXPECT_EQ(out.mouse[0].kind, MouseReportKind::WheelDown);
   EXPECT_EQ(out.mouse[1].kind, MouseReportKind::WheelDown);
@@ -196,6 +209,124 @@ TEST(WindowInputTest, WheelAndLostFocusReachTheDriver) {
   // Buttons held while the focus went: all up.
   EXPECT_EQ(out.mouse[3].kind, MouseReportKind::Release);
   EXPECT_EQ(out.mouse[3].button, -1);
+}
+
+// The mouse counts only while the window has the focus: motion, wheel and buttons with another
+// window focused move nothing, and the click that brings the focus back (its press and its
+// release) is not the program's. A button held across the focus change keeps the program from
+// seeing half a click.
+TEST(WindowInputTest, TheMouseCountsOnlyWhileTheWindowHasTheFocus) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  auto ButtonAt = [](bool down, uint8_t button, uint32_t at) {
+    SDL_Event e = Button(down, button);
+    e.button.timestamp = at;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::string reports;  // kinds: M motion, P press, R release, W wheel; button after P and R
+  };
+  const Case cases[] = {
+      {"motion across the window while another has the focus",
+       {Focus(false, 100), Motion(0, 16), Motion(40, 0), wheel},
+       "R-1"},
+      {"a click while another has the focus",
+       {Focus(false, 100), ButtonAt(true, SDL_BUTTON_LEFT, 200),
+        ButtonAt(false, SDL_BUTTON_LEFT, 250)},
+       "R-1"},
+      {"the click that gives the focus back, press first",
+       {Focus(false, 100), ButtonAt(true, SDL_BUTTON_LEFT, 1000), Focus(true, 1001),
+        ButtonAt(false, SDL_BUTTON_LEFT, 1080), ButtonAt(true, SDL_BUTTON_LEFT, 2000)},
+       "R-1P0"},
+      {"the click that gives the focus back, focus first",
+       {Focus(false, 100), Focus(true, 1000), ButtonAt(true, SDL_BUTTON_RIGHT, 1010),
+        ButtonAt(false, SDL_BUTTON_RIGHT, 1090), Motion(0, 8)},
+       "R-1M"},
+      {"a click well after the focus came back",
+       {Focus(false, 100), Focus(true, 1000), ButtonAt(true, SDL_BUTTON_LEFT, 1000 + kFocusClickMs),
+        ButtonAt(false, SDL_BUTTON_LEFT, 1400)},
+       "R-1P0R0"},
+      {"motion once the focus is back",
+       {Focus(false, 100), Focus(true, 1000), Motion(0, 8)},
+       "R-1M"},
+  };
+  for (const Case& c : cases) {
+    WindowInput input = FocusedInput();
+    TranslatedInput out;
+    for (const SDL_Event& e : c.events) TranslateEvent(input, e, out);
+    std::string got;
+    for (const MouseReport& r : out.mouse) {
+      switch (r.kind) {
+        case MouseReportKind::Motion:
+          got += "M";
+          break;
+        case MouseReportKind::Press:
+          got += "P" + std::to_string(r.button);
+          break;
+        case MouseReportKind::Release:
+          got += "R" + std::to_string(r.button);
+          break;
+        default:
+          got += "W";
+          break;
+      }
+    }
+    EXPECT_EQ(got, c.reports) << c.what;
+  }
+}
+
+// The middle button and Shift+Ctrl+V ask for a paste (the primary selection, the clipboard);
+// Ctrl+V alone stays the PC's Ctrl+V. The pasted text is typed as the keys that type it.
+TEST(WindowInputTest, PasteRequestsAndPastedTextAsKeys) {
+  struct Request {
+    const char* what;
+    SDL_Event event;
+    PasteSource source;
+    std::string keys;
+  };
+  const Request requests[] = {
+      {"middle button", Button(true, SDL_BUTTON_MIDDLE), PasteSource::PrimarySelection, ""},
+      {"Shift+Ctrl+V", KeyDown(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT),
+       PasteSource::Clipboard, ""},
+      {"Ctrl+V", KeyDown(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL), PasteSource::None, "(22,47)"},
+  };
+  for (const Request& r : requests) {
+    WindowInput input = FocusedInput();
+    TranslatedInput out;
+    TranslateEvent(input, r.event, out);
+    EXPECT_EQ(out.paste, r.source) << r.what;
+    EXPECT_EQ(Show(out.keys), r.keys) << r.what;
+    EXPECT_TRUE(out.mouse.empty()) << r.what;
+  }
+  // Without the focus, no paste.
+  WindowInput unfocused;
+  TranslatedInput none;
+  TranslateEvent(unfocused, Button(true, SDL_BUTTON_MIDDLE), none);
+  EXPECT_EQ(none.paste, PasteSource::None);
+
+  struct Text {
+    const char* what;
+    const char* text;
+    std::string keys;
+  };
+  const Text texts[] = {
+      {"letters and marks", "Ab.", "(65,30)(98,48)(46,52)"},
+      {"line ends: LF, CR LF, CR", "a\nb\r\nc\rd",
+       "(97,30)(13,28)(98,48)(13,28)(99,46)(13,28)(100,32)"},
+      {"two line ends make two Enters", "\n\n", "(13,28)(13,28)"},
+      {"a tab", "\t", "(9,15)"},
+      {"control characters and what the code page lacks are dropped", "\x1b[2J\x07\xe2\x82\xac",
+       "(91,26)(50,3)(74,36)"},
+      {"e acute in code page 437", "\xc3\xa9", "(130,0)"},
+  };
+  for (const Text& t : texts) {
+    TranslatedInput out;
+    TranslatePastedText(t.text, out);
+    EXPECT_EQ(Show(out.keys), t.keys) << t.what;
+  }
 }
 
 }  // namespace

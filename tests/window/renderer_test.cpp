@@ -105,8 +105,9 @@ TEST_F(RendererTest, CursorShapesCoverTheirScanLinesInTheForegroundColour) {
     CursorLines lines;
   };
   const Case cases[] = {
-      {CursorShape::Underline, {14, 15}},
-      {CursorShape::HalfBlock, {8, 15}},
+      // The PC's 8-line shapes doubled: underline 6-7, half block 4-6, block 0-7.
+      {CursorShape::Underline, {12, 15}},
+      {CursorShape::HalfBlock, {8, 13}},
       {CursorShape::Block, {0, 15}},
       {CursorShape::Hidden, {0, -1}},
   };
@@ -160,10 +161,10 @@ TEST_F(RendererTest, OnlyChangedCellsAndTheCursorsCellsAreDrawnAgain) {
   EXPECT_EQ(Paint().cellsDrawn, 0);
   // The cursor appears, moves, blinks off: its old and new cells only.
   EXPECT_EQ(Paint({5, 5, CursorShape::Underline, true}).cellsDrawn, 1);
-  EXPECT_TRUE(CellShows(5, 5, {14, 15}));
+  EXPECT_TRUE(CellShows(5, 5, {12, 15}));
   EXPECT_EQ(Paint({6, 5, CursorShape::Underline, true}).cellsDrawn, 2);
   EXPECT_TRUE(CellShows(5, 5));
-  EXPECT_TRUE(CellShows(6, 5, {14, 15}));
+  EXPECT_TRUE(CellShows(6, 5, {12, 15}));
   EXPECT_EQ(Paint({6, 5, CursorShape::Underline, false}).cellsDrawn, 1);
   EXPECT_EQ(Paint({6, 5, CursorShape::Underline, false}).cellsDrawn, 0);
   EXPECT_EQ(Paint({6, 5, CursorShape::Block, true}).cellsDrawn, 1);

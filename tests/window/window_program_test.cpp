@@ -1,7 +1,7 @@
 // The window player end to end under a virtual X server: the main menu, idle without using the
 // processor, a Glyphogram chosen, a letter typed, the mouse moved, F9, and the way out; closing
-// the window, in the player and, like a kill or losing the display, after an add in the editor;
-// and the start without the screen font.
+// the window, like a kill or losing the display, after an add in the editor; the start with a
+// font file that is refused; the programs' names.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -145,22 +145,10 @@ TEST_F(WindowProgramTest, PlaysAGlyphogramWithKeysAndMouseSavesItAndQuits) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-TEST_F(WindowProgramTest, ClosingTheWindowIsAHangupThatDropsUnsavedLetters) {
-  std::string original = ReadText(dir.path() / "SAMPLE.glp");
-  auto program = Start();
-  OpenSecondGlyphogram(*program);
-  program->Xdotool("key e");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  program->SendClose();
-  int status = 0;
-  ASSERT_TRUE(program->WaitForExit(10000, status));
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
-  EXPECT_EQ(ReadText(dir.path() / "SAMPLE.glp"), original);
-}
-
-// Closing the window, a kill, or losing the display ends the editor as a hangup does: after an
-// add, the puzzle file is rebuilt as Quit would rebuild it before the program dies of the hangup
-// (or of the kill's own signal).
+// Closing the window, a kill, or losing the display ends the editor through the end of a run
+// cut short: after an add, the puzzle file is rebuilt as Quit would rebuild it before the
+// program ends, with status 0 for the close, or dies of the kill's own signal, or of a hangup
+// for the lost display.
 TEST_F(WindowProgramTest, ClosingTheWindowOrLosingTheDisplayAfterAnAddFinishesTheEditorsPair) {
   enum class Ending { Closed, Killed, Lost };
   for (const Ending ending : {Ending::Closed, Ending::Killed, Ending::Lost}) {
@@ -201,8 +189,12 @@ TEST_F(WindowProgramTest, ClosingTheWindowOrLosingTheDisplayAfterAnAddFinishesTh
     }
     int status = 0;
     ASSERT_TRUE(program->WaitForExit(10000, status));
-    const int diesOf = ending == Ending::Killed ? SIGTERM : SIGHUP;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == diesOf) << status;
+    if (ending == Ending::Closed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+      const int diesOf = ending == Ending::Killed ? SIGTERM : SIGHUP;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == diesOf) << status;
+    }
     const std::vector<uint8_t> source = ReadBytes(dir.path() / (base + ".gsr"));
     const std::vector<uint8_t> puzzle = ReadBytes(dir.path() / (base + ".glp"));
     ASSERT_EQ(source.size(), 2 * kSourceRecordBytes);
@@ -261,7 +253,7 @@ TEST_F(WindowProgramTest, TheCursorBlinksInItsOwnCellAtLittleCost) {
   ASSERT_GE(right, 0) << "the cursor did not blink";
   EXPECT_EQ(left / 9, right / 9);
   EXPECT_EQ(top / 16, bottom / 16);
-  EXPECT_EQ(top % 16, 14);  // the underline: the last two scan lines
+  EXPECT_EQ(top % 16, 12);  // the underline: the last four scan lines
   EXPECT_EQ(bottom % 16, 15);
 
   uint64_t cpuBefore = program->CpuNanoseconds();
@@ -332,19 +324,61 @@ TEST_F(WindowProgramTest, KeysTypedWhileTheProgramIsBusyAllArrive) {
   EXPECT_TRUE(arrived) << program->ScreenText() << "want\n" << rows[0] << "\n" << rows[1];
 }
 
-TEST(WindowStartTest, AMissingFontIsAClearMessageNamingThePackage) {
-  std::string command = "GLYPHO_FONT=/nonexistent/default8x16.psf.gz " + kPlayer + " 2>&1";
+std::string OutputOf(const std::string& command, int& status) {
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::string out;
+  if (pipe == nullptr) return out;
   char buffer[512];
   size_t n;
   while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-  int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(out.find("xglyphoplay: cannot open /nonexistent/default8x16.psf.gz"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("install the package console-data"), std::string::npos) << out;
+  status = pclose(pipe);
+  return out;
+}
+
+// A font file named in GLYPHO_FONT that is missing or no 8 x 16 PSF font: the message names the
+// setting and the file, and why; the package holds only the default font.
+TEST(WindowStartTest, ARejectedFontFileIsNamedInItsMessage) {
+  ScopedTempDir dir;
+  const std::filesystem::path notAFont = dir.path() / "not-a-font.psf";
+  {
+    std::ofstream out(notAFont);
+    out << "this is no font";
+  }
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/nonexistent/default8x16.psf.gz",
+       "xglyphoplay: GLYPHO_FONT: cannot open /nonexistent/default8x16.psf.gz\n"},
+      {notAFont.string(),
+       "xglyphoplay: GLYPHO_FONT: " + notAFont.string() + ": not a PSF console font\n"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string out = OutputOf("GLYPHO_FONT=" + c.path + " " + kPlayer + " 2>&1", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(out, c.says);
+  }
+}
+
+TEST(WindowStartTest, HelpAndVersionGiveTheWindowProgramsOwnNames) {
+  struct Case {
+    std::string program, argument, firstLine;
+  };
+  const Case cases[] = {
+      {"xglypho", "--help", "Usage: xglypho [/nl]"},
+      {"xglyphoplay", "-h", "Usage: xglyphoplay [/nl]"},
+      {"xglypho", "--version", "xglypho (Glypho) 1.1"},
+      {"xglyphoplay", "--version", "xglyphoplay (Glypho) 1.1"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string out =
+        OutputOf(std::string(GLYPHO_BIN_DIR) + "/" + c.program + " " + c.argument, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +109,7 @@ std::string MissingWindowTool() {
   return std::string();
 }
 
-XServer::XServer() : log_(MakeLogFile("xvfb")) {
+XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("xvfb")) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -117,7 +118,8 @@ XServer::XServer() : log_(MakeLogFile("xvfb")) {
     WriteOutputTo(log_);
     std::string fd = std::to_string(fds[1]);
     // -displayfd: the server takes a free display number and writes it to the pipe.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -137,15 +139,58 @@ XServer::XServer() : log_(MakeLogFile("xvfb")) {
     number += c;
   }
   close(fds[0]);
+  if (display_.empty() || !windowManager) return;
+
+  // openbox, with a home of its own so that runs share nothing.
+  std::string home = (std::filesystem::temp_directory_path() / "glypho-openbox-XXXXXX").string();
+  if (mkdtemp(home.data()) == nullptr) return;
+  home_ = home;
+  // Tried a few times: a window manager that has not taken the display after a few seconds is
+  // ended and started again.
+  for (int attempt = 0; attempt < 3 && windowManager_ <= 0; ++attempt) {
+    windowManager_ = fork();
+    if (windowManager_ == 0) {
+      int log = open((home_ + "/openbox.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      setenv("DISPLAY", display_.c_str(), 1);
+      setenv("HOME", home_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int waited = 0; waited < 5000 && !WindowManagerRuns(display_); waited += 50) SleepMs(50);
+    if (!WindowManagerRuns(display_)) {
+      kill(windowManager_, SIGTERM);
+      waitpid(windowManager_, nullptr, 0);
+      windowManager_ = -1;
+    }
+  }
+}
+
+std::string XServer::windowManagerLog() const {
+  std::ifstream in(home_ + "/openbox.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 XServer::~XServer() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status;
     waitpid(pid_, &status, 0);
   }
   ShowLogIfFailed(log_, "Xvfb");
+  if (!home_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
 }
 
 WindowProgram::WindowProgram(const std::string& display, const std::string& program,
@@ -157,11 +202,16 @@ WindowProgram::WindowProgram(const std::string& display, const std::string& prog
   std::string why;
   LoadScreenFont(ScreenFontPath(), font_, why);
   setenv("DISPLAY", display.c_str(), 1);  // for xdotool and xwd
+  errorFile_ = dir + "/.window-test-stderr";
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    // Its standard output goes to the log, its standard error to a file of its own, which the
+    // tests of its messages read (ErrorText); a failed test shows both.
     WriteOutputTo(log_);
+    int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (error >= 0) dup2(error, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -177,6 +227,7 @@ WindowProgram::~WindowProgram() {
     waitpid(pid_, &status, 0);
   }
   ShowLogIfFailed(log_, name_);
+  ShowLogIfFailed(errorFile_, name_ + "'s standard error");
 }
 
 bool WindowProgram::WaitForWindow(int timeoutMs) {
@@ -187,6 +238,8 @@ bool WindowProgram::WaitForWindow(int timeoutMs) {
     unsigned long id = std::strtoul(found.c_str(), nullptr, 10);
     if (id != 0) {
       window_ = id;
+      // Under a window manager the focus is its to give; without one, it is set directly.
+      Xdotool("windowactivate --sync " + std::to_string(window_));
       Xdotool("windowfocus --sync " + std::to_string(window_));
       return true;
     }
@@ -288,6 +341,44 @@ bool WindowProgram::WaitForTextGone(const std::string& text, int timeoutMs) {
 
 void WindowProgram::SendClose() const {
   SendWindowClose(display_, window_);
+}
+
+std::string WindowProgram::ErrorText() const {
+  std::ifstream in(errorFile_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WindowProgram::ShootWhole(WindowShot& shot) const {
+  std::string ppm = Run("xwd -silent -id " + std::to_string(window_) +
+                        " 2>/dev/null | convert xwd:- -depth 8 ppm:- 2>/dev/null");
+  // "P6", the width, the height and 255, between which comments (#...) may stand, one white
+  // space, and the pixels.
+  size_t at = 0;
+  auto Token = [&]() {
+    for (;;) {
+      while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+      if (at < ppm.size() && ppm[at] == '#') {
+        while (at < ppm.size() && ppm[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    size_t start = at;
+    while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+    return ppm.substr(start, at - start);
+  };
+  const std::string magic = Token();
+  shot.width = std::atoi(Token().c_str());
+  shot.height = std::atoi(Token().c_str());
+  const std::string maxValue = Token();
+  ++at;
+  if (magic != "P6" || maxValue != "255" || shot.width <= 0 || shot.height <= 0) return false;
+  size_t bytes = size_t(shot.width) * size_t(shot.height) * 3;
+  if (ppm.size() < at + bytes) return false;
+  shot.rgb.assign(ppm.begin() + std::ptrdiff_t(at), ppm.begin() + std::ptrdiff_t(at + bytes));
+  return true;
 }
 
 bool WindowProgram::WaitForExit(int timeoutMs, int& status) {

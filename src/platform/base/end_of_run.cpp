@@ -10,6 +10,7 @@
 namespace {
 
 EndOfRunWork endWork = nullptr;
+CloseQuestion closeQuestion = nullptr;
 
 }  // namespace
 
@@ -21,6 +22,14 @@ void RunEndOfRunWork() {
   EndOfRunWork work = endWork;
   endWork = nullptr;
   if (work != nullptr) work();
+}
+
+void SetCloseQuestion(CloseQuestion question) {
+  closeQuestion = question;
+}
+
+bool AskBeforeClosing() {
+  return closeQuestion == nullptr || closeQuestion();
 }
 
 void EndProcessAs(int sig) {

@@ -18,3 +18,12 @@ void RunEndOfRunWork();
 // its disposition says (killed by it, as the shell and the parent expect; where it was ignored
 // when the program started, exit status 128 + sig).
 [[noreturn]] void EndProcessAs(int sig);
+
+// Closing the window is the user's own way out, so it may first ask about work not yet saved
+// (the player's letters). The program sets the question while it holds such work and clears it
+// when it leaves; the question shows the program's own message, does what the answer asks, and
+// answers true to end the run now or false to go on. nullptr: end at once.
+using CloseQuestion = bool (*)();
+void SetCloseQuestion(CloseQuestion question);
+// Asks the question set, if any: true when the run is to end.
+bool AskBeforeClosing();

@@ -1,9 +1,14 @@
 // Waiting for input: SDL's event wait with a timeout, so that an idle program sleeps; the only
 // wake-ups of an idle program are the cursor's blink (none while the cursor is hidden). Events
 // go through the translation into the key queue and the mouse driver. While the key queue is
-// full, SDL keeps the key events (the other events are still taken), so nothing typed is lost.
+// full, SDL keeps the key events (the other events are still taken), so nothing typed is lost;
+// a paste's keys wait in the held keys the same way. Closing the window asks the program's
+// question (end_of_run.h) at the first wait with no key waiting, so that keys typed before the
+// close are the program's, not the answer.
 #include <algorithm>
+#include <string>
 
+#include "platform/base/end_of_run.h"
 #include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -42,6 +47,22 @@ int TakeOtherEvent(SDL_Event& event) {
   return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_TEXTINPUT + 1, SDL_LASTEVENT) > 0 ? 1 : 0;
 }
 
+// The most text a paste types.
+constexpr size_t kLargestPaste = 1 << 16;
+
+// The text of the clipboard or the primary selection (the other when that one is empty).
+std::string PastedText(PasteSource source) {
+  std::string text;
+  for (int tries = 0; tries < 2 && text.empty(); ++tries) {
+    bool clipboard = (source == PasteSource::Clipboard) == (tries == 0);
+    char* got = clipboard ? SDL_GetClipboardText() : SDL_GetPrimarySelectionText();
+    if (got != nullptr) text = got;
+    SDL_free(got);
+  }
+  if (text.size() > kLargestPaste) text.resize(kLargestPaste);
+  return text;
+}
+
 // The mouse moves by its motion: while the window has the focus the pointer is held in it and
 // only its movement counts, as with a mouse on a PC.
 void FollowFocus(bool focused) {
@@ -51,12 +72,13 @@ void FollowFocus(bool focused) {
 // Takes one event in; true when it brought a key or a mouse report.
 bool TakeEvent(const SDL_Event& event) {
   WindowSession& s = windowSession;
-  if (event.type == SDL_QUIT) EndAsHangup();
+  if (event.type == SDL_QUIT) s.closeRequested = true;
   if (int sig = EndRequestOf(event); sig != 0) EndWindowRun(sig);
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        EndAsHangup();
+        s.closeRequested = true;
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         FollowFocus(true);
         break;
@@ -73,10 +95,10 @@ bool TakeEvent(const SDL_Event& event) {
         break;
     }
   }
-  bool focused = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   TranslatedInput in;
-  TranslateEvent(s.input, event, focused, in);
+  TranslateEvent(s.input, event, in);
   if (in.toggleFullScreen) ToggleFullScreen();
+  if (in.paste != PasteSource::None) TranslatePastedText(PastedText(in.paste).c_str(), in);
   for (PcKey key : in.keys) {
     if (windowSession.heldKeys.empty() && KeyQueueRoom() > 0) {
       KeyQueuePush(key);
@@ -90,10 +112,26 @@ bool TakeEvent(const SDL_Event& event) {
   return !in.keys.empty() || (MousePresent() && !in.mouse.empty());
 }
 
+// A close of the window, answered once no key is waiting (or at once while its question is
+// already showing: a second close leaves). True when the question said to go on.
+bool AnswerCloseRequest() {
+  WindowSession& s = windowSession;
+  if (!s.closeRequested) return false;
+  if (!s.askingBeforeClose && !(KeyQueueEmpty() && s.heldKeys.empty())) return false;
+  s.closeRequested = false;
+  if (s.askingBeforeClose) EndWindowRun(0);
+  s.askingBeforeClose = true;
+  const bool end = AskBeforeClosing();
+  s.askingBeforeClose = false;
+  if (end) EndWindowRun(0);
+  return true;
+}
+
 }  // namespace
 
 void PollInput(int timeoutMs) {
   if (!windowSession.started) return;
+  if (AnswerCloseRequest()) return;
   PresentScreen();
   int64_t deadline = timeoutMs < 0 ? -1 : ClockMs() + timeoutMs;
   for (;;) {
@@ -121,6 +159,7 @@ void PollInput(int timeoutMs) {
       while (TakeOtherEvent(event) != 0) arrived = TakeEvent(event) || arrived;
       if (!arrived && wait > 0) SDL_Delay(static_cast<Uint32>(std::min(wait, kHeldLookMs)));
     }
+    if (AnswerCloseRequest()) return;
     PresentScreen();  // the blink's new phase, or a window that wants drawing
     if (arrived) return;
     if (deadline >= 0 && ClockMs() >= deadline) return;

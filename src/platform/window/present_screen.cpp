@@ -7,7 +7,8 @@
 #include "platform/window/window_state.h"
 
 bool VideoIsMonochrome() {
-  return false;  // a VGA colour screen
+  // The palette is chosen before the program's InitScreen asks.
+  return windowSession.painter.palette != WindowPalette::Vga;
 }
 
 bool CursorBlinking() {
@@ -19,15 +20,27 @@ bool CursorBlinking() {
 
 namespace {
 
+// The scale map for the window's size now, made again when the size changed.
+const ScaleMap& MapFor(WindowSession& s, const SDL_Surface* window) {
+  Viewport view = FitViewport(window->w, window->h, s.logicalHeight, s.fixedScale);
+  const Viewport& was = s.scaleMap.view;
+  if (view.x != was.x || view.y != was.y || view.width != was.width || view.height != was.height ||
+      s.scaleMap.across.first.empty())
+    s.scaleMap = MapViewport(view, kScreenWidthPixels, kScreenHeightPixels);
+  return s.scaleMap;
+}
+
 // The whole window: black around the picture, the picture itself.
 void DrawWholeWindow(WindowSession& s, SDL_Surface* window) {
   SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
   if (window->format->BytesPerPixel == 4 && window->format->format == s.screen->format->format) {
-    Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
-    CopyScaled(s.screen, window, view, SDL_Rect{0, 0, kScreenWidthPixels, kScreenHeightPixels});
+    if (SDL_MUSTLOCK(window)) SDL_LockSurface(window);
+    CopyScaled(s.screen, window, MapFor(s, window),
+               SDL_Rect{0, 0, kScreenWidthPixels, kScreenHeightPixels});
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   } else {
     // A window of another pixel layout: SDL converts and scales the whole picture.
-    Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
+    Viewport view = FitViewport(window->w, window->h, s.logicalHeight, s.fixedScale);
     SDL_Rect to{view.x, view.y, view.width, view.height};
     SDL_BlitScaled(s.screen, nullptr, window, &to);
   }
@@ -52,7 +65,8 @@ void PresentScreen() {
     return;
   }
   if (painted.cellsDrawn == 0) return;
-  Viewport view = FitViewport(window->w, window->h, s.logicalHeight);
-  SDL_Rect changed = CopyScaled(s.screen, window, view, painted.changed);
+  if (SDL_MUSTLOCK(window)) SDL_LockSurface(window);
+  SDL_Rect changed = CopyScaled(s.screen, window, MapFor(s, window), painted.changed);
+  if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &changed, 1);
 }

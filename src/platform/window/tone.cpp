@@ -1,16 +1,20 @@
 // The PC speaker in the window: a square wave through SDL audio, played to its end before the
 // call returns; input keeps arriving meanwhile. The audio device is opened for each tone and
 // closed after it, so that no audio thread runs while the program is idle. Without an audio
-// device the tone's time passes in silence.
+// device, or with GLYPHO_SOUND=off, the tone's time passes in silence. What the sound system's
+// libraries report (ALSA's lines about a missing card) is kept off the terminal the program
+// was started from.
 #include "platform/tone.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "platform/window/window_state.h"
 
 namespace {
 
@@ -21,9 +25,23 @@ constexpr int16_t kAmplitude = 6000;
 bool audioReady = false;
 bool audioMissing = false;
 
+void DropAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's error reports go nowhere: its library is loaded (and stays loaded, for SDL to use) and
+// given a handler that drops them. Without the library there is nothing to quieten.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler =
+      reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(DropAlsaReport);
+}
+
 SDL_AudioDeviceID OpenToneDevice(SDL_AudioSpec& got) {
-  if (audioMissing) return 0;
+  if (audioMissing || windowSession.soundOff) return 0;
   if (!audioReady) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       audioMissing = true;
       return 0;

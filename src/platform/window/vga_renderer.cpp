@@ -10,22 +10,19 @@ const uint32_t kVgaPalette[16] = {
 
 namespace {
 
-// Attribute bits: the foreground in the low four, the background in the next three. Bit 7
-// (blink on the PC) is never set by these programs and is not shown.
-constexpr uint8_t kForegroundMask = 0x0F;
-constexpr uint8_t kBackgroundMask = 0x07;
-
 bool HasCursor(const CursorLines& lines) {
   return lines.first <= lines.last;
 }
 
-void DrawCell(SDL_Surface* target, const ScreenFont& font, int column, int row, VideoCell cell,
-              const CursorLines& cursor) {
-  const SDL_PixelFormat* format = target->format;
-  uint32_t fg = kVgaPalette[cell.attr & kForegroundMask];
-  uint32_t bg = kVgaPalette[(cell.attr >> 4) & kBackgroundMask];
-  uint32_t fgPixel = SDL_MapRGB(format, fg >> 16, (fg >> 8) & 0xFF, fg & 0xFF);
-  uint32_t bgPixel = SDL_MapRGB(format, bg >> 16, (bg >> 8) & 0xFF, bg & 0xFF);
+uint32_t PixelOf(const SDL_PixelFormat* format, uint32_t rgb) {
+  return SDL_MapRGB(format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+void DrawCell(SDL_Surface* target, const ScreenFont& font, WindowPalette palette, int column,
+              int row, VideoCell cell, const CursorLines& cursor) {
+  const CellLook look = LookOfAttribute(palette, cell.attr);
+  uint32_t fgPixel = PixelOf(target->format, look.fg);
+  uint32_t bgPixel = PixelOf(target->format, look.bg);
   bool ninthRepeats = cell.ch >= kFirstLineDrawingChar && cell.ch <= kLastLineDrawingChar;
   int x0 = (column - 1) * kCellWidth;
   int y0 = (row - 1) * kCellHeight;
@@ -33,26 +30,33 @@ void DrawCell(SDL_Surface* target, const ScreenFont& font, int column, int row, 
     auto* pixel = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                               (y0 + line) * target->pitch) +
                   x0;
-    if (line >= cursor.first && line <= cursor.last) {
+    if ((line >= cursor.first && line <= cursor.last) ||
+        (look.underline && line == kUnderlineScanLine)) {
       std::fill(pixel, pixel + kCellWidth, fgPixel);
       continue;
     }
-    uint8_t bits = font.rows[cell.ch][line];
+    uint8_t bits = look.glyphShown ? font.rows[cell.ch][line] : 0;
     for (int x = 0; x < kGlyphWidth; ++x) pixel[x] = (bits & (0x80 >> x)) ? fgPixel : bgPixel;
     pixel[kGlyphWidth] = ninthRepeats && (bits & 0x01) ? fgPixel : bgPixel;
   }
 }
+
+// The PC's shapes are given in the 8 scan lines of a colour adapter's cell (underline 6-7,
+// half block 4-6, block 0-7); the 16-line cell doubles each.
+constexpr CursorLines kUnderlineLines{12, 15};
+constexpr CursorLines kHalfBlockLines{8, 13};
+constexpr CursorLines kBlockLines{0, 15};
 
 }  // namespace
 
 CursorLines CursorScanLines(CursorShape shape) {
   switch (shape) {
     case CursorShape::Underline:
-      return {14, 15};  // the last two scan lines
+      return kUnderlineLines;
     case CursorShape::HalfBlock:
-      return {8, 15};  // the lower half
+      return kHalfBlockLines;
     case CursorShape::Block:
-      return {0, 15};
+      return kBlockLines;
     case CursorShape::Hidden:
       break;
   }
@@ -93,7 +97,8 @@ PaintResult PaintScreen(ScreenPainter& painter, SDL_Surface* target, const Scree
       bool changed = !painter.valid || cell.ch != was.ch || cell.attr != was.attr ||
                      (cursorMoved && (isCursorCell || wasCursorCell));
       if (!changed) continue;
-      DrawCell(target, font, column, row, cell, isCursorCell ? lines : CursorLines{0, -1});
+      DrawCell(target, font, painter.palette, column, row, cell,
+               isCursorCell ? lines : CursorLines{0, -1});
       was = cell;
       ++result.cellsDrawn;
       left = std::min(left, column);

@@ -11,6 +11,7 @@
 
 #include "platform/video.h"
 #include "platform/window/psf_font.h"
+#include "platform/window/window_palette.h"
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
@@ -47,6 +48,7 @@ struct CursorView {
 
 // What the target surface shows, so that the next drawing can leave unchanged cells alone.
 struct ScreenPainter {
+  WindowPalette palette = WindowPalette::Vga;
   bool valid = false;  // false: nothing drawn yet, everything is drawn
   VideoCell drawn[kScreenRows][kScreenColumns];
   int cursorColumn = 0;  // the cell where a cursor is drawn now; 0 for none

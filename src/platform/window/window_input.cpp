@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kMouseMiddle = 2;
+
 struct KeyRow {
   SDL_Scancode scancode;
   PcKey plain, shift, ctrl, alt;  // {0, 0}: the combination gives nothing
@@ -177,6 +179,12 @@ void TranslateKeyDown(WindowInput& input, const SDL_Keysym& keysym, TranslatedIn
   }
   if (shift != Shift::Ctrl && shift != Shift::Alt) return;  // the text input brings it
 
+  // Shift+Ctrl+V: the clipboard's text, typed (the PC has no such key; Ctrl+V stays Ctrl+V).
+  if (shift == Shift::Ctrl && (keysym.mod & KMOD_SHIFT) != 0 && keysym.sym == SDLK_v) {
+    out.paste = PasteSource::Clipboard;
+    return;
+  }
+
   // Ctrl and Alt with a letter: the layout's letter decides which.
   if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
     int letter = keysym.sym - SDLK_a;
@@ -212,10 +220,9 @@ void TranslateKeyDown(WindowInput& input, const SDL_Keysym& keysym, TranslatedIn
   }
 }
 
-// Characters typed: each into its code page 437 byte; a character the code page lacks is
-// dropped, as a PC keyboard cannot type it.
-void TranslateText(WindowInput& input, const char* text, TranslatedInput& out) {
-  if (input.textIsNotTyped) return;
+// Decodes UTF-8 text into code points, skipping malformed bytes.
+template <typename Each>
+void ForEachCodePoint(const char* text, Each each) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   while (*p != 0) {
     char32_t cp = *p;
@@ -235,10 +242,18 @@ void TranslateText(WindowInput& input, const char* text, TranslatedInput& out) {
       }
       cp = cp << 6 | (*p++ & 0x3F);
     }
-    if (broken) continue;
+    if (!broken) each(cp);
+  }
+}
+
+// Characters typed: each into its code page 437 byte; a character the code page lacks is
+// dropped, as a PC keyboard cannot type it.
+void TranslateText(WindowInput& input, const char* text, TranslatedInput& out) {
+  if (input.textIsNotTyped) return;
+  ForEachCodePoint(text, [&](char32_t cp) {
     int ch = UnicodeToCp437(cp);
     if (ch > 0) out.keys.push_back(PcKey{static_cast<uint8_t>(ch), input.lastScan});
-  }
+  });
 }
 
 int FloorDiv(int64_t value, int by) {
@@ -256,7 +271,7 @@ int ButtonOf(uint8_t sdlButton) {
     case SDL_BUTTON_RIGHT:
       return kMouseRight;
     case SDL_BUTTON_MIDDLE:
-      return 2;
+      return kMouseMiddle;
     default:
       return -2;  // extra buttons: ignored
   }
@@ -264,8 +279,29 @@ int ButtonOf(uint8_t sdlButton) {
 
 }  // namespace
 
-void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
-                    TranslatedInput& out) {
+void TranslatePastedText(const char* text, TranslatedInput& out) {
+  bool afterReturn = false;
+  ForEachCodePoint(text, [&](char32_t cp) {
+    const bool lineEnd = cp == U'\r' || cp == U'\n';
+    if (cp == U'\n' && afterReturn) {
+      afterReturn = false;  // CR LF is one line end
+      return;
+    }
+    afterReturn = cp == U'\r';
+    if (lineEnd) {
+      out.keys.push_back(PcKey{13, kScanEnter});
+    } else if (cp == U'\t') {
+      out.keys.push_back(PcKey{9, kScanTab});
+    } else if (cp >= 0x20) {
+      int ch = UnicodeToCp437(cp);
+      if (ch > 0)
+        out.keys.push_back(PcKey{static_cast<uint8_t>(ch), ScanOfChar(static_cast<uint8_t>(ch))});
+    }
+  });
+}
+
+void TranslateEvent(WindowInput& input, const SDL_Event& event, TranslatedInput& out) {
+  const bool focused = input.focused;
   switch (event.type) {
     case SDL_KEYDOWN:
       if (focused) TranslateKeyDown(input, event.key.keysym, out);
@@ -274,7 +310,7 @@ void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
       if (focused) TranslateText(input, event.text.text, out);
       return;
     case SDL_MOUSEMOTION: {
-      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !focused) return;
       input.mickeysX += event.motion.xrel;
       input.mickeysY += event.motion.yrel;
       int column = FloorDiv(input.mickeysX, kMickeysPerCell);
@@ -289,7 +325,28 @@ void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return;
       int button = ButtonOf(event.button.button);
-      if (button < -1) return;
+      if (button < 0) return;
+      const uint8_t bit = static_cast<uint8_t>(1u << button);
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        // The release of a press that was not the program's is not the program's either.
+        if ((input.swallowedButtons & bit) != 0) {
+          input.swallowedButtons = static_cast<uint8_t>(input.swallowedButtons & ~bit);
+          return;
+        }
+        if (!focused) return;
+      } else {
+        const bool focusClick =
+            input.focusGainedYet && event.button.timestamp - input.focusGainedAt < kFocusClickMs;
+        if (!focused || focusClick) {
+          input.swallowedButtons = static_cast<uint8_t>(input.swallowedButtons | bit);
+          return;
+        }
+        if (button == kMouseMiddle) {
+          out.paste = PasteSource::PrimarySelection;
+          input.swallowedButtons = static_cast<uint8_t>(input.swallowedButtons | bit);
+          return;
+        }
+      }
       out.mouse.push_back(ReportAtPointer(
           input,
           event.type == SDL_MOUSEBUTTONDOWN ? MouseReportKind::Press : MouseReportKind::Release,
@@ -297,7 +354,7 @@ void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
       return;
     }
     case SDL_MOUSEWHEEL: {
-      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || !focused) return;
       int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       for (int i = 0; i < (y > 0 ? y : -y); ++i)
         out.mouse.push_back(ReportAtPointer(
@@ -305,9 +362,15 @@ void TranslateEvent(WindowInput& input, const SDL_Event& event, bool focused,
       return;
     }
     case SDL_WINDOWEVENT:
-      // Buttons held when the focus goes are not seen going up: count them up now.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !input.focused) {
+        input.focused = true;
+        input.focusGainedYet = true;
+        input.focusGainedAt = event.window.timestamp;
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.focused) {
+        input.focused = false;
+        // Buttons held when the focus goes are not seen going up: count them up now.
         out.mouse.push_back(ReportAtPointer(input, MouseReportKind::Release, -1));
+      }
       return;
     default:
       return;

@@ -90,6 +90,12 @@ void InstallWindowSignalHandlers() {
   sigaction(SIGALRM, &action, nullptr);
 }
 
+void ArmEndDeadline(int sig) {
+  if (endRequested != 0) return;  // a signal's request has armed it already
+  endRequested = sig;
+  alarm(kEndGraceSeconds);
+}
+
 int EndRequestOf(const SDL_Event& event) {
   return endEventType != static_cast<Uint32>(-1) && event.type == endEventType ? event.user.code
                                                                                : 0;

@@ -11,6 +11,7 @@
 #include "platform/window/psf_font.h"
 #include "platform/window/vga_renderer.h"
 #include "platform/window/window_input.h"
+#include "platform/window/window_scaler.h"
 
 struct WindowSession {
   bool started = false;
@@ -19,8 +20,13 @@ struct WindowSession {
                                   // pixel layout; scaled from it into the window's surface
   bool squarePixels = false;      // else the 4:3 picture of a PC monitor
   int logicalHeight = 540;        // the picture's height at scale 1: 400 square, 540 at 4:3
+  int fixedScale = 0;             // GLYPHO_SCALE: the picture at that scale; 0: it fills the window
+  ScaleMap scaleMap;              // for the window's size when last drawn
   bool frameStale = true;         // the window must be drawn again (exposed, resized)
   bool displayLost = false;       // the X server has gone: no more calls that reach it
+  bool soundOff = false;          // GLYPHO_SOUND=off
+  bool closeRequested = false;    // the window was closed; answered at the next wait for a key
+  bool askingBeforeClose = false;  // the program's question about closing is showing
   ScreenFont font{};
   ScreenPainter painter;
   WindowInput input;
@@ -35,13 +41,15 @@ void ToggleFullScreen();
 // Whether the cursor is showing and blinking now (so that a wait must wake for its blink).
 bool CursorBlinking();
 
-// Closing the window, or losing its display, ends the program as a hangup ends the terminal
-// one, through the end of a run cut short (end_of_run.h); a request to end by a signal the same
-// way, dying of that signal.
-[[noreturn]] void EndAsHangup();
+// The end of a run cut short (end_of_run.h): the window is let go of, the program's end work
+// runs, and the process ends with status 0 for sig 0 (the window closed) or dies of sig (a
+// request to end by a signal; SIGHUP for a lost display, as a terminal's hangup).
 [[noreturn]] void EndWindowRun(int sig);
 
 // Signals that ask the program to end (window_signals.cpp): installed once the window is open;
 // each arrives as an SDL event, of which EndRequestOf gives the signal (0 for any other event).
 void InstallWindowSignalHandlers();
 int EndRequestOf(const SDL_Event& event);
+// The end work of a run cut short gets kEndGraceSeconds, as after a signal; past them the
+// program dies of sig.
+void ArmEndDeadline(int sig);
