@@ -16,6 +16,7 @@
 
 #include "editor/editor.h"
 #include "platform/headless/headless.h"
+#include "platform/record_journal.h"
 #include "platform/run_error.h"
 #include "player/player.h"
 #include "puzzle/puzzle_file.h"
@@ -100,6 +101,7 @@ void ResetShared() {
     *file = RecordFile{};
   }
   ReleaseHeldFile();
+  ReleaseKeptJournals();
   currentRecord = PuzzleRecord{};
   workRecord = SourceRecord{};
   creatorName.clear();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/record_journal.h"
 #include "platform/scratch_dir.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/source_file.h"
@@ -46,6 +47,7 @@ class PuzzleDataTest : public ScratchDirTest {
       *file = RecordFile{};
     }
     ReleaseHeldFile();
+    AbandonKeptJournals();  // as the end of the program that wrote them
     currentRecord = PuzzleRecord{};
     workRecord = SourceRecord{};
     creatorName.clear();
