@@ -1,12 +1,16 @@
 // The in-process file figures, timed by Google Benchmark: the player's save (F9) and the
 // editor's record rewrite in files of 1 000, 100 000 and 1 000 000 records, each beside an
-// in-place write of one record plus fsync in the same file; rebuilding the puzzle file and
+// in-place write of one record plus fdatasync in the same file; rebuilding the puzzle file and
 // compacting the source file of 1 000 000 Glyphograms, each beside `cp` of the source file's
-// bytes in the same run; and listing the titles of a 100 000-record puzzle file beside a
-// 200-record one (the list shows at most 200, so the two should cost the same).
+// bytes in the same run; leaving the editor after only viewing that file (the check that its
+// puzzle file is in step) beside `cat` of both files; and listing the titles of a 100 000-record
+// puzzle file beside a 200-record one (the list shows at most 200, so the two should cost the
+// same).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +93,7 @@ std::string SizedName(const char* kind, int64_t records) {
   return std::string(kind) + std::to_string(records) + (kind[0] == 'P' ? ".GLP" : ".gsr");
 }
 
-// The reference: one record written in place in the middle of the file, and fsync.
+// The reference: one record written in place in the middle of the file, and fdatasync.
 void InPlaceWrite(benchmark::State& state, const char* kind, int recordSize) {
   const std::string name = SizedName(kind, state.range(0));
   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
@@ -99,7 +103,7 @@ void InPlaceWrite(benchmark::State& state, const char* kind, int recordSize) {
   if (pread(fd, record.data(), record.size(), offset) != recordSize)
     throw std::runtime_error("cannot read " + name);
   for (auto _ : state) {
-    if (pwrite(fd, record.data(), record.size(), offset) != recordSize || fsync(fd) != 0)
+    if (pwrite(fd, record.data(), record.size(), offset) != recordSize || fdatasync(fd) != 0)
       throw std::runtime_error("cannot write " + name);
   }
   close(fd);
@@ -113,28 +117,30 @@ void BM_InPlaceWriteSource(benchmark::State& state) {
   InPlaceWrite(state, "S", kSourceRecordSize);
 }
 
-// The least that any write through a journal file beside the data file costs, in bare system
-// calls: the journal made, written and flushed with its directory, the record written in place
-// and flushed, the journal removed. It shows how much of a save is the way of writing and how much
-// the program.
+// The least that a write through a kept journal beside the data file costs, in bare system
+// calls: the journal (made once, before the loop) overwritten and flushed, the record written in
+// place and flushed, the journal's spent mark written. It shows how much of a save is the way of
+// writing and how much the program.
 void BM_JournalFloor(benchmark::State& state) {
   const std::string name = SizedName("P", state.range(0));
   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + name);
-  std::vector<uint8_t> record(kPuzzleRecordSize + 36, 'x');
+  std::vector<uint8_t> record(kPuzzleRecordSize + 52, 'x');
   const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
   if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
     throw std::runtime_error("cannot read " + name);
-  const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int journal = open(".floor.jnl", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const uint8_t spent[4] = {1, 0, 0, 0};
+  if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 || fsync(journal) != 0)
+    throw std::runtime_error("cannot make the journal");
   for (auto _ : state) {
-    int journal = open(".floor.jnl", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 ||
-        fdatasync(journal) != 0 || close(journal) != 0 || fsync(directory) != 0 ||
+    if (pwrite(journal, record.data(), record.size(), 0) < 0 || fdatasync(journal) != 0 ||
         pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
-        fdatasync(fd) != 0 || unlink(".floor.jnl") != 0)
+        fdatasync(fd) != 0 || pwrite(journal, spent, sizeof spent, 8) != sizeof spent)
       throw std::runtime_error("the bare journaled write failed");
   }
-  close(directory);
+  close(journal);
+  unlink(".floor.jnl");
   close(fd);
 }
 
@@ -180,6 +186,53 @@ void BM_CompactSourceFile(benchmark::State& state) {
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     CloseSourceFile();
+  }
+}
+
+// Quit in the editor after only viewing the source file of 1 000 000 Glyphograms: the check that
+// the puzzle file is in step, which reads both files, and nothing written. The puzzle file is the
+// one the rebuild figure built (or built here first, untimed).
+void BM_QuitAfterViewing(benchmark::State& state) {
+  const std::string puzzleName = PuzzleNameFor(kSourceName);
+  if (!fs::exists(puzzleName) || fs::file_size(puzzleName) != fs::file_size(kSourceName) /
+                                                                  kSourceRecordSize *
+                                                                  kPuzzleRecordSize) {
+    OpenSourceFile(kSourceName);
+    BuildPuzzleFile(kSourceName);
+    CloseSourceFile();
+  }
+  for (auto _ : state) {
+    if (!OpenSourceFile(kSourceName)) throw std::runtime_error("the source file is held");
+    sourceChanged = false;
+    compactionPending = false;
+    auto start = std::chrono::steady_clock::now();
+    FinishEditing(kSourceName);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (sourceChanged) throw std::runtime_error("the puzzle file was found out of step");
+  }
+}
+
+// The reference: `cat` of both files into a null device made in the bench directory.
+void BM_CatBoth(benchmark::State& state) {
+  const std::string puzzleName = PuzzleNameFor(kSourceName);
+  if (!fs::exists("NULLDEV") && mknod("NULLDEV", S_IFCHR | 0600, makedev(1, 3)) != 0) {
+    state.SkipWithError("cannot make a null device for cat (needs root)");
+    return;
+  }
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "NULLDEV", O_WRONLY, 0);
+    const char* argv[] = {"cat", kSourceName, puzzleName.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, "cat", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot run cat");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cat failed");
   }
 }
 
@@ -232,6 +285,12 @@ BENCHMARK(BM_CompactSourceFile)
     ->UseManualTime()
     ->MinTime(0.3)
     ->Repetitions(5);
+BENCHMARK(BM_QuitAfterViewing)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.3)
+    ->Repetitions(5);
+BENCHMARK(BM_CatBoth)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5);
 BENCHMARK(BM_ListTitlesShort)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -288,19 +347,20 @@ void RunFileBenchmarks(int* argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     const std::string arg = "/" + std::to_string(kRecordSizes[i]);
     AddRatioRow(std::string("F9 save, ") + sizeLabels[i] + " records", "BM_SavePuzzle" + arg,
-                "write+fsync", "BM_InPlaceWritePuzzle" + arg, 2.0, "<= 2 x write + fsync");
+                "write+fdatasync", "BM_InPlaceWritePuzzle" + arg, 1.5,
+                "<= 1.5 x write + fdatasync");
   }
-  AddRatioRow("  F9, 1 000 records, beside a bare journaled write", "BM_SavePuzzle/1000",
+  AddRatioRow("  F9, 1 000 records, beside a bare kept-journal write", "BM_SavePuzzle/1000",
               "bare journal", "BM_JournalFloor/1000", 1.5, "<= 1.5 x the floor");
-  AddRatioRow("  the bare journaled write itself", "BM_JournalFloor/1000", "write+fsync",
-              "BM_InPlaceWritePuzzle/1000", 2.0, "<= 2 x write + fsync");
+  AddRatioRow("  the bare kept-journal write itself", "BM_JournalFloor/1000", "write+fdatasync",
+              "BM_InPlaceWritePuzzle/1000", 1.5, "<= 1.5 x write + fdatasync");
   AddRatioRow("  F9 at 1 000 000 records beside 1 000", "BM_SavePuzzle/1000000", "at 1 000",
               "BM_SavePuzzle/1000", 1.5, "flat in N (<= 1.5 x)");
   for (int i = 0; i < 3; ++i) {
     const std::string arg = "/" + std::to_string(kRecordSizes[i]);
     AddRatioRow(std::string("Editor record rewrite, ") + sizeLabels[i] + " records",
-                "BM_RewriteSource" + arg, "write+fsync", "BM_InPlaceWriteSource" + arg, 2.0,
-                "<= 2 x write + fsync");
+                "BM_RewriteSource" + arg, "write+fdatasync", "BM_InPlaceWriteSource" + arg, 1.5,
+                "<= 1.5 x write + fdatasync");
   }
   AddRatioRow("  rewrite at 1 000 000 records beside 1 000", "BM_RewriteSource/1000000", "at 1 000",
               "BM_RewriteSource/1000", 1.5, "flat in N (<= 1.5 x)");
@@ -312,6 +372,8 @@ void RunFileBenchmarks(int* argc, char** argv) {
               "BM_CpSource", 3.0, "<= 3 x cp");
   AddRatioRow("  the same, beside cp and fsync", "BM_CompactSourceFile", "cp + fsync",
               "BM_CpSyncSource", 3.0, "<= 3 x cp + fsync");
+  AddRatioRow("Quit after viewing 1 000 000 Glyphograms", "BM_QuitAfterViewing", "cat of both",
+              "BM_CatBoth", 1.5, "<= 1.5 x cat");
   AddRatioRow("List titles, 100 000-record puzzle file", "BM_ListTitlesLong", "200 records",
               "BM_ListTitlesShort", 1.5, "no growth (<= 1.5 x)");
 }

@@ -185,6 +185,7 @@ void MeasureIdle(PtyTerminal& term, const std::string& where, bool noWakeups = f
 struct ActionBytes {
   uint64_t sent = 0;
   size_t least = 0;
+  size_t leastWithRepeat = 0;  // the least where the terminal has REP
   size_t cells = 0;
   int count = 0;
 };
@@ -197,27 +198,51 @@ void MeasureAction(PtyTerminal& term, const std::string& keys, ActionBytes& tota
   totals.sent += term.BytesReceived() - start;
   const ScreenShot after = TakeScreenShot(term);
   totals.least += LeastUpdateBytes(before, after);
+  totals.leastWithRepeat += LeastUpdateBytes(before, after, true);
   totals.cells += CountChangedCells(before, after);
   ++totals.count;
 }
 
-double FullRepaintBytes(PtyTerminal& term) {
+struct RepaintFigures {
+  double sent = 0;
+  double glyphs = 0;            // the screen's glyphs and colour changes
+  double glyphsWithRepeat = 0;  // the same with REP for runs of one glyph
+};
+
+RepaintFigures MeasureRepaint(PtyTerminal& term) {
   uint64_t total = 0;
   size_t least = 0;
+  size_t leastWithRepeat = 0;
   constexpr int kRepaints = 5;
   for (int i = 0; i < kRepaints; ++i) {
     const uint64_t start = term.BytesReceived();
     term.Signal(SIGWINCH);  // the same size: the presenter repaints everything
     WaitForUpdate(term);
     total += term.BytesReceived() - start;
-    least += RepaintBytes(TakeScreenShot(term));
+    const ScreenShot shot = TakeScreenShot(term);
+    least += RepaintBytes(shot);
+    leastWithRepeat += RepaintBytes(shot, true);
   }
-  const double sent = static_cast<double>(total) / kRepaints;
-  const double glyphs = static_cast<double>(least) / kRepaints;
-  AddBenchRow("Bytes: full repaint (SIGWINCH)", FormatBytes(sent),
-              "glyphs + colours " + FormatBytes(glyphs), sent / glyphs, "<= 1.2 x",
-              sent <= 1.2 * glyphs);
-  return sent;
+  return RepaintFigures{static_cast<double>(total) / kRepaints,
+                        static_cast<double>(least) / kRepaints,
+                        static_cast<double>(leastWithRepeat) / kRepaints};
+}
+
+double FullRepaintBytes(PtyTerminal& term, RepaintFigures& figures) {
+  figures = MeasureRepaint(term);
+  AddBenchRow("Bytes: full repaint (SIGWINCH)", FormatBytes(figures.sent),
+              "glyphs + colours " + FormatBytes(figures.glyphs), figures.sent / figures.glyphs,
+              "<= 1.2 x", figures.sent <= 1.2 * figures.glyphs);
+  return figures.sent;
+}
+
+// One row of bytes sent beside a reference, with its budget.
+void AddBytesBesideRow(const std::string& figure, double sent, const std::string& referenceLabel,
+                       double reference, double budget) {
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "<= %.1f x", budget);
+  AddBenchRow(figure, FormatBytes(sent), referenceLabel + " " + FormatBytes(reference),
+              sent / reference, limit, sent <= budget * reference);
 }
 
 void AddBytesRows(const std::string& action, const ActionBytes& totals, double full,
@@ -253,11 +278,50 @@ void MeasureKeystrokeBytes(PtyTerminal& term) {
     MeasureAction(term, kF1, helpOpen);
     MeasureAction(term, "x", helpClose);  // any key closes the help window
   }
-  const double full = FullRepaintBytes(term);
+  RepaintFigures repaint;
+  const double full = FullRepaintBytes(term, repaint);
   AddBytesRows("letter typed", letters, full, 1.5);
   AddBytesRows("Hilite moved", moves, full, 1.5);
   AddBytesRows("help opened", helpOpen, full, 1.2);
   AddBytesRows("help closed", helpClose, full, 1.2);
+  // xterm has REP: the least it needs is less again.
+  for (const auto& [action, totals] :
+       {std::pair<const char*, const ActionBytes*>{"help opened", &helpOpen},
+        std::pair<const char*, const ActionBytes*>{"help closed", &helpClose}}) {
+    AddBytesBesideRow(std::string("Bytes, xterm-256color: ") + action,
+                      static_cast<double>(totals->sent) / totals->count, "least with REP",
+                      static_cast<double>(totals->leastWithRepeat) / totals->count, 1.1);
+  }
+  AddBytesBesideRow("Bytes, xterm-256color: full repaint", repaint.sent, "least with REP",
+                    repaint.glyphsWithRepeat, 1.1);
+}
+
+// The same on a vt220 (no colours, no REP, an sgr0 that also selects the character set).
+void MeasureVt220Bytes() {
+  PtyOptions options = GlyphoOptions();
+  options.term = "vt220";
+  PtyTerminal term(options);
+  StartAtMainMenu(term);
+  OpenSolvingScreen(term);
+  ActionBytes helpOpen, helpClose;
+  for (int k = 0; k < kRoundsPerAction / 3; ++k) {
+    MeasureAction(term, kF1, helpOpen);
+    MeasureAction(term, "x", helpClose);
+  }
+  const RepaintFigures repaint = MeasureRepaint(term);
+  AddBytesBesideRow("Bytes, vt220: help opened",
+                    static_cast<double>(helpOpen.sent) / helpOpen.count, "least",
+                    static_cast<double>(helpOpen.least) / helpOpen.count, 1.2);
+  AddBytesBesideRow("Bytes, vt220: help closed",
+                    static_cast<double>(helpClose.sent) / helpClose.count, "least",
+                    static_cast<double>(helpClose.least) / helpClose.count, 1.2);
+  AddBytesBesideRow("Bytes, vt220: full repaint", repaint.sent, "least", repaint.glyphs, 1.2);
+  term.Send(kF10);
+  Require(term.WaitForText(6, "Glyphogram number 1"), "no list after the solving loop");
+  term.Send("\x1b");
+  Require(term.WaitForText(17, "F4 Quit"), "no main menu after playing");
+  term.Send(kF4);
+  Require(term.WaitForExit(), "glypho did not end");
 }
 
 // --- 2. Keystroke latency: letters typed on the Hilite, until its letter shows.
@@ -440,6 +504,8 @@ void RunTerminalBenchmarks() {
     term.Send(kF4);
     Require(term.WaitForExit(), "glypho did not end");
   }
+  std::fprintf(stderr, "Terminal: bytes on a vt220\n");
+  MeasureVt220Bytes();
   std::fprintf(stderr, "Terminal: start-up and exit beside dialog\n");
   const double dialogPeak = MeasureStartUp();
   std::fprintf(stderr, "Terminal: memory over a scripted session\n");

@@ -8,7 +8,10 @@
 // A cell is changed when anything in it differs, a blank's foreground too. An erased cell takes
 // the current background (bce) and, depending on the terminal, the current foreground or the
 // terminal's own: only blanks in the terminal's own foreground, without attributes, are sure to
-// come out of an erase as they are to be.
+// come out of an erase as they are to be. With REP, a run of one glyph in one colour (changed
+// cells, and unchanged ones between them that look the same) may go out as the glyph and one
+// repeat, ESC [ n b, when that is shorter than the glyphs; the cursor then ends past the run as
+// after writing it (with the wrap pending at the row's end).
 #include "bench/screen_cost.h"
 
 #include <algorithm>
@@ -163,6 +166,25 @@ int ErasableRun(const ScreenShot& before, const ScreenShot& after, int row, int 
   return run;
 }
 
+// The cells after (row, column) that look like it, up to the last of them that changed: what one
+// repeat of it could draw. 0 when none.
+int RepeatableRun(const ScreenShot& before, const ScreenShot& after, int row, int column) {
+  const PtyCell& first = after.cells[row][column];
+  int run = 0;
+  for (int c = column + 1; c < kColumns && LookSame(after.cells[row][c], first); ++c) {
+    if (!LookSame(before.cells[row][c], after.cells[row][c])) run = c - column;
+  }
+  return run;
+}
+
+// What a repeat of `count` more of the glyph costs beside writing them: the bytes saved, or 0.
+size_t RepeatSaving(const PtyCell& cell, int count) {
+  if (count <= 0) return 0;
+  const size_t written = static_cast<size_t>(count) * GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
+  const size_t repeat = 3 + Digits(count);
+  return repeat < written ? written - repeat : 0;
+}
+
 }  // namespace
 
 ScreenShot TakeScreenShot(PtyTerminal& term) {
@@ -189,7 +211,7 @@ size_t CountChangedCells(const ScreenShot& before, const ScreenShot& after) {
   return changed;
 }
 
-size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
+size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after, bool repeat) {
   size_t bytes = 0;
   if (before.cursorVisible != after.cursorVisible) bytes += 6;  // ESC [ ? 2 5 h / l
   Cursor cursor{before.cursorRow - 1, before.cursorColumn - 1, false};
@@ -232,6 +254,15 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
         }
       }
       bytes += GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
+      if (repeat) {
+        const int more = RepeatableRun(before, after, row, column);
+        if (const size_t saving = RepeatSaving(cell, more)) {
+          // The run's cells written one by one cost at least their glyphs (a move over an
+          // unchanged one is no cheaper than its glyph in the same colour).
+          bytes += static_cast<size_t>(more) * GlyphBytes(IsBlank(cell) ? U' ' : cell.ch) - saving;
+          column += more;
+        }
+      }
       cursor = column + 1 < kColumns ? Cursor{row, column + 1, false} : Cursor{row, column, true};
     }
   }
@@ -244,14 +275,22 @@ size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after) {
   return bytes;
 }
 
-size_t RepaintBytes(const ScreenShot& shot) {
+size_t RepaintBytes(const ScreenShot& shot, bool repeat) {
   size_t bytes = 0;
   Pen pen = kDefaultPen;
   for (const auto& row : shot.cells) {
-    for (const PtyCell& cell : row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const PtyCell& cell = row[column];
       const Pen next = PenOf(cell);
       bytes += PenChangeBytes(pen, next) + GlyphBytes(IsBlank(cell) ? U' ' : cell.ch);
       pen = next;
+      if (!repeat) continue;
+      int more = 0;
+      while (column + more + 1 < kColumns && LookSame(row[column + more + 1], cell)) ++more;
+      if (const size_t saving = RepeatSaving(cell, more)) {
+        bytes += static_cast<size_t>(more) * GlyphBytes(IsBlank(cell) ? U' ' : cell.ch) - saving;
+        column += more;
+      }
     }
   }
   return bytes;

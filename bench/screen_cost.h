@@ -17,7 +17,10 @@ struct ScreenShot {
 
 ScreenShot TakeScreenShot(PtyTerminal& term);
 size_t CountChangedCells(const ScreenShot& before, const ScreenShot& after);
-size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after);
+// With `repeat`, the terminal also has REP (ECMA-48: repeat the last character written n times,
+// ESC [ n b), as xterm does.
+size_t LeastUpdateBytes(const ScreenShot& before, const ScreenShot& after, bool repeat = false);
 // Every cell's glyph in screen order, with the colour changes between them: the least a full
-// repaint of the screen can send.
-size_t RepaintBytes(const ScreenShot& shot);
+// repaint of the screen can send (with `repeat`, runs of one glyph in one colour as the glyph
+// and a REP where that is shorter).
+size_t RepaintBytes(const ScreenShot& shot, bool repeat = false);

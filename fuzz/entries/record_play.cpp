@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/files/record_journal.h"
 #include "platform/headless/headless.h"
 #include "platform/run_error.h"
 #include "player/player.h"

@@ -12,7 +12,8 @@
 namespace {
 
 // Records go through in runs, so that a source file of thousands of Glyphograms costs a few
-// system calls per run instead of two per record.
+// system calls per run instead of two per record; a smaller file needs no more buffer than its
+// own records.
 constexpr int64_t kRunRecords = 1024;
 
 }  // namespace
@@ -22,8 +23,9 @@ void BuildPuzzleFile(const std::string& name) {
   // The new file takes the old one's place only when it is complete (ClosePuzzleFile).
   CreatePuzzleFile(PuzzleNameFor(name));
   const int64_t records = RecordCount(sourceFile);
-  std::vector<uint8_t> in(kRunRecords * kSourceRecordSize);
-  std::vector<uint8_t> out(kRunRecords * kPuzzleRecordSize);
+  const int64_t runRecords = std::min(kRunRecords, records);
+  std::vector<uint8_t> in(static_cast<size_t>(runRecords) * kSourceRecordSize);
+  std::vector<uint8_t> out(static_cast<size_t>(runRecords) * kPuzzleRecordSize);
   for (int64_t first = 0; first < records; first += kRunRecords) {
     const int64_t count = std::min(kRunRecords, records - first);
     ReadRecordRun(sourceFile,

@@ -172,7 +172,7 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     }
     book.puzzles.push_back({n, currentRecord});
   }
-  ClosePuzzleFile();
+  ClosePuzzleFileForGood();
   book.device = info.st_dev;
   book.inode = info.st_ino;
   if (!ok) book = PuzzleBook{};

@@ -109,7 +109,7 @@ void PlayGlyphograms() {
       listed = ListPuzzleTitles();
       if (chosenPuzzle > 0) SolvePuzzle(static_cast<uint8_t>(chosenPuzzle));
     } while (chosenPuzzle != 0);
-    ClosePuzzleFile();
+    ClosePuzzleFileForGood();
     if (listed) return;
   }
 }

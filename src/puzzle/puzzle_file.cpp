@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/files/record_journal.h"
 #include "screen/file_name.h"
 
 PuzzleRecord currentRecord;
@@ -142,6 +143,11 @@ void ReopenPuzzleFile() {
 
 void ClosePuzzleFile() {
   CloseRecordFile(puzzleFile);
+}
+
+void ClosePuzzleFileForGood() {
+  CloseRecordFile(puzzleFile);
+  ReleaseKeptJournals();
 }
 
 void CreatePuzzleFile(const std::string& name) {

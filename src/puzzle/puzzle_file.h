@@ -65,6 +65,10 @@ void ReopenPuzzleFile();
 // only here, complete.
 void ClosePuzzleFile();
 
+// Closes the puzzle file for good (the player leaving its list, glyphoprint done with it): the
+// journal kept for its saves is let go of too (ReleaseKeptJournals).
+void ClosePuzzleFileForGood();
+
 // Starts writing the puzzle file `name` anew, replacing any file of that name (letter case
 // ignored) safely: the records go to a new hidden file (see BeginReplaceFile), which
 // ClosePuzzleFile renames over `name`. Until then the old puzzle file stays as it was.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/dir_search.h"
+#include "platform/files/record_journal.h"
 #include "platform/files/record_runs.h"
 #include "puzzle/puzzle_file.h"
 
@@ -95,6 +96,7 @@ int CountSources() {
 void CloseSourceFile() {
   if (RecordFileIsOpen(sourceFile)) CloseRecordFile(sourceFile);
   ReleaseHeldFile();
+  ReleaseKeptJournals();
 }
 
 void CompactSourceFile(const std::string& name) {
@@ -129,6 +131,7 @@ void CompactSourceFile(const std::string& name) {
     // is whole until it is gone.
     AbandonReplacement(keptFile);
     ReleaseHeldFile();
+    ReleaseKeptJournals();
     EraseFile(name);
     std::string puzzleName = PuzzleNameFor(name);
     if (!FindExistingName(puzzleName).empty()) EraseFile(puzzleName);

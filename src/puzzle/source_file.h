@@ -29,7 +29,7 @@ void WriteSource(int n);
 // The number of Glyphograms N: whole records less the header (never below 0).
 int CountSources();
 
-// Closes the source file and lets go of the hold on it.
+// Closes the source file and lets go of the hold on it and of the journal kept for its writes.
 void CloseSourceFile();
 
 // Removes every Glyphogram marked deleted from the source file `name`, keeping the header and

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -82,14 +83,24 @@ bool SavedPosition(const Bytes& record, const Bytes& reference) {
   return false;
 }
 
-// A file as the next program to open it will find it: with a whole journal of this very file
-// (same device and inode, the layout's full size) written over its record. The test plays the
-// journal back itself, from the documented layout; every few kills the programs' own play-back
-// (writeloop open) runs instead and must leave no journal.
+// A file as the next program to open it will find it: the newest whole journal of this very
+// file (same device and inode, the layout's full size, the right checksum; the newest by its
+// sequence number) written over its record unless it is marked spent. The test plays the journal
+// back itself, from the documented layout ("GLYPHOJ2", the spent mark at 8, the sequence number
+// at 16, device and inode at 24 and 32, record size and number at 40 and 44, the record at 48,
+// the CRC-32 of bytes 16 to the record's end after it); every few kills the programs' own
+// play-back (writeloop open) runs instead and must leave no journal.
 Bytes AsNextOpenFinds(const std::string& path) {
   Bytes file = ReadBytes(path);
   struct stat data {};
   if (stat(path.c_str(), &data) != 0) return file;
+  struct Journal {
+    uint64_t sequence = 0;
+    bool spent = false;
+    size_t at = 0;
+    Bytes record;
+  };
+  std::vector<Journal> whole;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (entry.path().extension() != ".jnl") continue;
     const Bytes j = ReadBytes(entry.path().string());
@@ -98,15 +109,23 @@ Bytes AsNextOpenFinds(const std::string& path) {
       for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | j[at + static_cast<size_t>(i)];
       return value;
     };
-    if (j.size() < 36 || std::string(j.begin(), j.begin() + 8) != "GLYPHOJ1") continue;
-    const size_t size = little(24, 4);
-    if (j.size() != 36 + size || little(8, 8) != data.st_dev || little(16, 8) != data.st_ino)
+    if (j.size() < 52 || std::string(j.begin(), j.begin() + 8) != "GLYPHOJ2") continue;
+    const size_t size = little(40, 4);
+    if (j.size() != 52 + size || little(24, 8) != data.st_dev || little(32, 8) != data.st_ino)
       continue;
-    const size_t at = little(28, 4) * size;
-    if (file.size() < at + size) file.resize(at + size);
-    std::copy(j.begin() + 32, j.begin() + 32 + static_cast<long>(size),
-              file.begin() + static_cast<long>(at));
+    if (little(48 + size, 4) != crc32(0L, j.data() + 16, static_cast<uInt>(32 + size))) continue;
+    whole.push_back({little(16, 8), little(8, 4) != 0, little(44, 4) * size,
+                     Bytes(j.begin() + 48, j.begin() + 48 + static_cast<long>(size))});
   }
+  const Journal* newest = nullptr;
+  for (const Journal& j : whole) {
+    if (newest == nullptr || j.sequence > newest->sequence) newest = &j;
+  }
+  if (newest == nullptr || newest->spent) return file;
+  if (file.size() < newest->at + newest->record.size())
+    file.resize(newest->at + newest->record.size());
+  std::copy(newest->record.begin(), newest->record.end(),
+            file.begin() + static_cast<long>(newest->at));
   return file;
 }
 

@@ -5,6 +5,8 @@
 // journal of ours (a FIFO, a directory, a link, another user's file, a live program's journal)
 // neither holds up the open nor stops later saves from going through a journal. The journal is
 // made by hand from its documented layout, so that the layout itself is held to.
+#include "platform/files/record_journal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,6 +49,32 @@ Bytes JournalFor(const std::string& name, uint32_t n, uint8_t fill, uint32_t siz
   bytes.insert(bytes.end(), body, fill);
   PutLittle(bytes, crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())), 4);
   return bytes;
+}
+
+// The same in this release's layout: "GLYPHOJ2", the spent mark, 4 zero bytes, the sequence
+// number, the device and inode, the record size and number, the record, and the CRC-32 of all
+// from the sequence number on.
+Bytes KeptJournalFor(const std::string& name, uint32_t n, uint8_t fill, uint64_t sequence,
+                     bool spent) {
+  struct stat info {};
+  EXPECT_EQ(stat(name.c_str(), &info), 0);
+  Bytes bytes = {'G', 'L', 'Y', 'P', 'H', 'O', 'J', '2'};
+  PutLittle(bytes, spent ? 1 : 0, 4);
+  PutLittle(bytes, 0, 4);
+  PutLittle(bytes, sequence, 8);
+  PutLittle(bytes, info.st_dev, 8);
+  PutLittle(bytes, info.st_ino, 8);
+  PutLittle(bytes, kSize, 4);
+  PutLittle(bytes, n, 4);
+  bytes.insert(bytes.end(), kSize, fill);
+  PutLittle(bytes, crc32(0L, bytes.data() + 16, static_cast<uInt>(bytes.size() - 16)), 4);
+  return bytes;
+}
+
+uint64_t LittleAt(const Bytes& bytes, size_t at, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+  return value;
 }
 
 void RemoveAll() {
@@ -223,6 +251,7 @@ bool SaveInChild(SaveReport& report) {
       WriteRecordSafely(file, Bytes(kSize, 9));
       r.directoryFlushes = DirectoryFlushCount();
       CloseRecordFile(file);
+      ReleaseKeptJournals();  // the program done with the file
     });
     const bool sent = write(answer[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
     _exit(sent ? 0 : 1);
@@ -294,6 +323,133 @@ TEST_F(JournalTest, ATakenJournalNameNeitherHoldsUpTheOpenNorStopsTheJournal) {
     if (heldFd >= 0) close(heldFd);
     heldFd = -1;
   }
+}
+
+// A program's saves overwrite one journal in place: it is made, and its name flushed with the
+// directory, at the first save only; each save flushes the journal and the record (two flushes)
+// and leaves the journal spent, with a higher sequence number; closing and reopening the file
+// between saves keeps it, and letting go of the file removes it.
+TEST_F(JournalTest, SavesOverwriteOneKeptJournalInPlace) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  const std::string journal = JournalPathFor("DATA.GLP");
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  ino_t inode = 0;
+  uint64_t sequence = 0;
+  for (uint8_t save = 1; save <= 3; ++save) {
+    SCOPED_TRACE(static_cast<int>(save));
+    OpenRecordFile(file);
+    ClearFileFaults();
+    SeekRecord(file, save % 2 + 1);
+    WriteRecordSafely(file, Bytes(kSize, save + 4));
+    EXPECT_EQ(FileFlushCount(), 2);
+    EXPECT_EQ(DirectoryFlushCount(), save == 1 ? 1 : 0);
+    CloseRecordFile(file);
+
+    struct stat info {};
+    ASSERT_EQ(lstat(journal.c_str(), &info), 0);
+    if (save > 1) {
+      EXPECT_EQ(info.st_ino, inode) << "the journal was made anew";
+    }
+    inode = info.st_ino;
+    const Bytes j = ReadBytes(journal);
+    ASSERT_EQ(j.size(), 52u + kSize);
+    EXPECT_EQ(std::string(j.begin(), j.begin() + 8), "GLYPHOJ2");
+    EXPECT_EQ(LittleAt(j, 8, 4), 1u) << "not marked spent";
+    EXPECT_GT(LittleAt(j, 16, 8), sequence);
+    sequence = LittleAt(j, 16, 8);
+    EXPECT_EQ(Bytes(j.begin() + 48, j.begin() + 48 + kSize), Bytes(kSize, save + 4));
+  }
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 6, 7}));
+  ReleaseKeptJournals();
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"DATA.GLP"});
+}
+
+// Two journals of one file (the first name and this user's second name): only the newest whole
+// one is played back, and only when it is not spent; an older one may hold a record that a
+// later write replaced. A journal of an earlier release counts as older than any of this one's.
+TEST_F(JournalTest, OnlyTheNewestJournalIsPlayedBack) {
+  struct Case {
+    const char* what;
+    std::function<Bytes()> first;
+    std::function<Bytes()> second;
+    Bytes want;
+  };
+  auto kept = [](uint8_t fill, uint64_t sequence, bool spent) {
+    return [=] { return KeptJournalFor("DATA.GLP", 1, fill, sequence, spent); };
+  };
+  const std::vector<Case> cases = {
+      {"the second newer", kept(5, 7, false), kept(6, 8, false), Records({1, 6, 1})},
+      {"the first newer", kept(5, 9, false), kept(6, 8, false), Records({1, 5, 1})},
+      {"the newer spent", kept(5, 9, true), kept(6, 8, false), Records({1, 1, 1})},
+      {"the newer torn",
+       [] {
+         Bytes j = KeptJournalFor("DATA.GLP", 1, 5, 9, false);
+         j[50] ^= 1;
+         return j;
+       },
+       kept(6, 8, false), Records({1, 6, 1})},
+      {"an earlier release's beside a newer spent one", [] { return JournalFor("DATA.GLP", 1, 5); },
+       kept(6, 1, true), Records({1, 1, 1})},
+      {"an earlier release's alone", [] { return JournalFor("DATA.GLP", 1, 5); }, nullptr,
+       Records({1, 5, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAll();
+    WriteBytes("DATA.GLP", Records({1, 1, 1}));
+    WriteBytes(JournalPathFor("DATA.GLP"), c.first());
+    if (c.second) WriteBytes(UserJournalPathFor("DATA.GLP", geteuid()), c.second());
+    RecordFile file;
+    AssignRecordFile(file, "data.glp", kSize);
+    EXPECT_EQ(RunErrorOf([&] { OpenRecordFile(file); }), 0);
+    CloseRecordFile(file);
+    EXPECT_EQ(ReadBytes("DATA.GLP"), c.want);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"DATA.GLP"});
+  }
+}
+
+// A save that finds a journal left by a program that died in its write (whole, not spent, newer
+// than this program's own) plays it back before it writes, so the dead program's record is
+// whole; and its own write then carries a higher sequence number than the one it played.
+TEST_F(JournalTest, ASaveFirstPlaysBackADeadProgramsNewerJournal) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  OpenRecordFile(file);
+  SeekRecord(file, 1);
+  WriteRecordSafely(file, Bytes(kSize, 3));  // this program's journal, under the first name
+  const std::string second = UserJournalPathFor("DATA.GLP", geteuid());
+  WriteBytes(second, KeptJournalFor("DATA.GLP", 2, 8, 40, false));
+  SeekRecord(file, 1);
+  WriteRecordSafely(file, Bytes(kSize, 4));
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 4, 8}));
+  EXPECT_FALSE(Exists(second));
+  EXPECT_GT(LittleAt(ReadBytes(JournalPathFor("DATA.GLP")), 16, 8), 40u);
+}
+
+// Letting go of a file removes its journal only when no other program keeps it too (each keeps
+// a shared mark on it); the last one to let go removes it.
+TEST_F(JournalTest, TheLastProgramToLetGoRemovesTheJournal) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  OpenRecordFile(file);
+  SeekRecord(file, 1);
+  WriteRecordSafely(file, Bytes(kSize, 3));
+  CloseRecordFile(file);
+  const std::string journal = JournalPathFor("DATA.GLP");
+  const int other = open(journal.c_str(), O_RDONLY | O_CLOEXEC);  // another program keeping it
+  ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);
+  ReleaseKeptJournals();
+  EXPECT_TRUE(Exists(journal));
+  close(other);
+
+  OpenRecordFile(file);  // the other program gone: its journal, spent, is dropped
+  CloseRecordFile(file);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"DATA.GLP"});
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 3, 1}));
 }
 
 }  // namespace

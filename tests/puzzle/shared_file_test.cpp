@@ -232,7 +232,7 @@ TEST_F(SharedFileTest, TheLongestNamesWorkAndAUsersTmpFileIsNeverTouched) {
     LoadPuzzle(2);
     currentRecord.keys[0].entered = currentRecord.keys[0].solution;
     EXPECT_EQ(SavePuzzle(2), SaveOutcome::Saved);
-    ClosePuzzleFile();
+    ClosePuzzleFileForGood();
 
     EXPECT_EQ(ReadBytes(usersTmp), mine);
     EXPECT_EQ(DirectoryNames(),

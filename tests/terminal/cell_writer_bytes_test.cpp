@@ -5,11 +5,14 @@
 // leaves (the current one, or the terminal's own). Whatever the terminal does, the cells must be
 // the frame's, the bottom-right cell must not scroll the screen, a cursor that cannot be hidden
 // must be parked on the last cell written, and the erases that save bytes must still be used.
+// The model repeats (REP) only the graphic character that came right before the repeat, as
+// ECMA-48 says: any control in between leaves nothing to repeat.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ struct ModelCell {
 };
 
 // A terminal of the ANSI family, enough for what the writer sends from the entries used here
-// (ansi, xterm-256color, vt100): CSI moves, erases, insertion, SGR; UTF-8 text.
+// (ansi, xterm-256color, vt100, vt220): CSI moves, erases, insertion, SGR, REP; UTF-8 text.
 class ModelTerminal {
  public:
   ModelTerminal(bool holdsWrap, bool eraseKeepsForeground)
@@ -42,10 +45,12 @@ class ModelTerminal {
   int Row() const { return row_; }
   int Column() const { return column_; }
   int Scrolled() const { return scrolled_; }
+  int Repeats() const { return repeats_; }
 
  private:
   size_t Step(const std::string& s, size_t i) {
     const auto byte = static_cast<unsigned char>(s[i]);
+    if ((byte < 0x20 && byte != 0x1b) || byte == 0x7f) last_.clear();
     if (byte == 0x1b) return Escape(s, i + 1);
     if (byte == '\r') {
       column_ = 0;
@@ -65,6 +70,7 @@ class ModelTerminal {
 
   size_t Escape(const std::string& s, size_t i) {
     if (i >= s.size()) return i;
+    if (s[i] != '[') last_.clear();
     if (s[i] == '(' || s[i] == ')') return i + 2;  // a character set: ASCII here
     if (s[i] != '[') return i + 1;
     ++i;
@@ -89,7 +95,13 @@ class ModelTerminal {
   }
 
   void Control(char final, bool priv, const std::vector<int>& p) {
-    if (final != 'm' && final != 'h' && final != 'l') pending_ = false;
+    if (final != 'm' && final != 'h' && final != 'l' && final != 'b') pending_ = false;
+    if (final == 'b') {
+      const std::string repeated = last_;
+      for (int n = Arg(p, 0, 1); n > 0 && !repeated.empty(); --n) Put(repeated);
+      ++repeats_;
+    }
+    last_.clear();
     switch (final) {
       case 'H':
         row_ = std::min(Arg(p, 0, 1), kRows) - 1;
@@ -197,6 +209,7 @@ class ModelTerminal {
   }
 
   void Put(const std::string& text) {
+    last_ = text;
     if (pending_) {
       column_ = 0;
       LineFeed();
@@ -226,6 +239,8 @@ class ModelTerminal {
   bool autoMargins_ = true;
   bool insert_ = false;
   int scrolled_ = 0;
+  std::string last_;  // the graphic character just written, for a repeat; empty after a control
+  int repeats_ = 0;
 };
 
 using Frame = TermCell[kRows][kColumns];
@@ -410,6 +425,130 @@ TEST_F(WriterBytes, CursorParkedWithoutCivis) {
     const size_t sent = writer.out.size();
     WriterFrame(writer, frame, 0, 0, false);  // nothing changed: nothing sent, cursor kept
     EXPECT_EQ(writer.out.size(), sent) << where;
+  }
+}
+
+TermCell Utf8Glyph(const char* utf8, TermPen pen) {
+  TermCell cell;
+  cell.size = static_cast<uint8_t>(std::strlen(utf8));
+  std::memcpy(cell.text, utf8, cell.size);
+  cell.pen = pen;
+  return cell;
+}
+
+size_t Count(const std::string& bytes, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Runs of one glyph in one pen go out as the glyph and a repeat where that is shorter (than the
+// same frame from a writer without the repeat): ASCII and UTF-8 glyphs alike (the repeat repeats
+// the whole last character), up to the row's end, over cells that are already right in the
+// middle of the run; the cells are the frame's.
+TEST_F(WriterBytes, RunsOfOneGlyphGoOutAsARepeat) {
+  struct RepeatCase {
+    const char* name;
+    TermCell glyph;
+    int first;  // 0-based columns of the run on row 6
+    int last;
+    bool repeats;
+  };
+  const TermPen pen{15, 1, 0};
+  const std::vector<RepeatCase> cases = {
+      {"ten letters", Glyph('=', pen), 10, 19, true},
+      {"ten full blocks in UTF-8", Utf8Glyph("\xe2\x96\x88", pen), 10, 19, true},
+      {"three full blocks", Utf8Glyph("\xe2\x96\x88", pen), 10, 12, true},
+      {"two full blocks: shorter written out", Utf8Glyph("\xe2\x96\x88", pen), 10, 11, false},
+      {"two letters: shorter written out", Glyph('=', pen), 10, 11, false},
+      {"to the end of the row", Utf8Glyph("\xe2\x95\x90", pen), 40, 79, true},
+      // A repeat never leaves the cursor in the last column (some terminals then wrap the next
+      // character): what is left before it is too short for one.
+      {"the last four columns", Utf8Glyph("\xe2\x95\x90", pen), 76, 79, false},
+  };
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellWriter writer = Writer("xterm-256color");
+    CellWriter plain = writer;
+    plain.caps.repTail.clear();
+    ModelTerminal model(true, true);
+    static Frame frame;
+    Fill(frame, '.', kGreyOnBlue);
+    if (c.last - c.first >= 4) frame[6][(c.first + c.last) / 2] = c.glyph;  // shown already
+    for (CellWriter* w : {&writer, &plain}) {
+      WriterFrame(*w, frame, 0, 0, false);
+      if (w == &writer) model.Feed(writer.out);
+      w->out.clear();
+    }
+    const int repeatsBefore = model.Repeats();
+    for (int column = c.first; column <= c.last; ++column) frame[6][column] = c.glyph;
+    WriterFrame(writer, frame, 0, 0, false);
+    WriterFrame(plain, frame, 0, 0, false);
+    model.Feed(writer.out);
+    EXPECT_EQ(FirstDifference(model, frame), "");
+    EXPECT_EQ(model.Repeats() > repeatsBefore, c.repeats) << writer.out.size() << " bytes";
+    if (c.repeats) {
+      EXPECT_LT(writer.out.size(), plain.out.size());
+    }
+    EXPECT_EQ(model.Scrolled(), 0);
+  }
+}
+
+// No repeat where the entry has none (vt220), nor for the line-drawing set, whose repeat
+// terminals map differently: the cells are written out and still right.
+TEST_F(WriterBytes, NoRepeatWithoutRepOrInTheLineDrawingSet) {
+  struct Case {
+    const char* term;
+    bool alternate;
+  };
+  for (const Case& c : {Case{"vt220", false}, Case{"xterm-256color", true}}) {
+    SCOPED_TRACE(c.term);
+    CellWriter writer = Writer(c.term);
+    static Frame frame;
+    Fill(frame, '.', kPlain);
+    WriterFrame(writer, frame, 0, 0, false);
+    writer.out.clear();
+    for (int column = 5; column < 45; ++column) {
+      frame[3][column] = Glyph('q', kPlain);
+      frame[3][column].alternate = c.alternate;
+    }
+    WriterFrame(writer, frame, 0, 0, false);
+    EXPECT_EQ(Count(writer.out, "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"), 1u) << writer.out;
+  }
+}
+
+// A reset of the attributes while the normal character set is in use does not select it again
+// (vt220's and xterm's sgr0 carry that selection); a reset from the line-drawing set still does.
+TEST_F(WriterBytes, AResetSelectsTheNormalSetOnlyWhenItIsNotInUse) {
+  struct Case {
+    const char* term;
+    const char* setReset;  // the part of sgr0 that selects the normal set
+    bool lineDrawing;      // the reverse words are line-drawing glyphs
+    size_t selections;     // how often the frame selects the normal set
+  };
+  const std::vector<Case> cases = {
+      {"vt220", "\x1b(B", false, 0},
+      {"xterm-256color", "\x1b(B", false, 0},
+      {"linux", "\x0f", false, 0},
+      {"vt220", "\x1b(B", true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.lineDrawing ? ", line drawing" : ""));
+    CellWriter writer = Writer(c.term);
+    static Frame frame;
+    Fill(frame, '.', kPlain);
+    WriterFrame(writer, frame, 0, 0, false);
+    writer.out.clear();
+    // Ten words in reverse video, each followed by plain text: ten resets.
+    for (int word = 0; word < 10; ++word) {
+      for (int column = word * 8; column < word * 8 + 4; ++column) {
+        frame[10][column] = Glyph(c.lineDrawing ? 'x' : 'R', TermPen{-1, -1, kTermReverse});
+        frame[10][column].alternate = c.lineDrawing;
+      }
+      frame[10][word * 8 + 4] = Glyph('p', kPlain);
+    }
+    WriterFrame(writer, frame, 0, 0, false);
+    EXPECT_EQ(Count(writer.out, c.setReset), c.selections) << writer.out.size() << " bytes";
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/file_faults.h"
+#include "platform/files/record_journal.h"
 #include "platform/run_error.h"
 #include "test_support/file_contents.h"
 #include "test_support/temp_dir.h"
@@ -61,6 +62,7 @@ class ScratchDirTest : public ::testing::Test {
   }
   void TearDown() override {
     ClearFileFaults();
+    AbandonKeptJournals();  // a journal kept by one test's writes is not the next test's
     if (geteuid() != getuid()) seteuid(getuid());
   }
 

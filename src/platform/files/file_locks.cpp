@@ -74,9 +74,9 @@ bool TakeHold(int fd) {
 
 namespace {
 
-int TryFlock(int fd) {
+int TryFlock(int fd, int kind = LOCK_EX) {
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (flock(fd, kind | LOCK_NB) == 0) return 0;
     if (errno != EINTR) return errno;
   }
 }
@@ -91,6 +91,17 @@ void MarkInUse(int fd) {
     SleepMs(step);
     step = std::min(step * 2, 100);
   }
+}
+
+bool ShareInUseMark(int fd) {
+  int step = 1;
+  int err = TryFlock(fd, LOCK_SH);
+  for (int waited = 0; err == EWOULDBLOCK && waited < 1000; waited += step) {
+    SleepMs(step);
+    step = std::min(step * 2, 100);
+    err = TryFlock(fd, LOCK_SH);
+  }
+  return err != EWOULDBLOCK;
 }
 
 InUseMark TakeInUseMark(int fd) {

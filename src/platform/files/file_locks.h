@@ -24,14 +24,20 @@ bool HoldTakenElsewhere(int fd);
 // Takes the hold byte of the open file `fd` at once; false when another open holds it.
 bool TakeHold(int fd);
 
-// The in-use mark of a hidden file (a temporary file being written, a journal): an exclusive
-// flock on the whole file, held by the program that writes it for as long as it has the file
-// open. flock belongs to the open file, not to a process id, so it holds across PID namespaces.
+// The in-use mark of a hidden file: a flock on the whole file, exclusive on a temporary file
+// being written, shared on a kept journal (every program that keeps it holds one), held for as
+// long as the program has the file open. flock belongs to the open file, not to a process id, so it
+// holds across PID namespaces.
 enum class InUseMark { Taken, HeldElsewhere, Unsupported };
 
 // Marks the open file `fd` as in use by this open, waiting a moment at most for a sweep or a
 // play-back that looks at it just then.
 void MarkInUse(int fd);
+
+// Marks the open file `fd` as in use by this open, shared with every other program that keeps
+// it (a kept journal), waiting a moment at most for a sweep or a play-back that looks at it just
+// then; false when it could not be marked.
+bool ShareInUseMark(int fd);
 
 // Takes the mark of the open file `fd` at once, for a sweep or a play-back: Taken (held until the
 // file is closed), HeldElsewhere while a program writes the file, Unsupported on a file system

@@ -67,7 +67,8 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 // append is stray bytes after the last whole record, which no count includes and the next append
 // covers); a stored record is first written with its number and a checksum to the file's
 // journal, a hidden file beside it, which is flushed; then the record is written in place and
-// flushed, and the journal removed. Where no journal can be made (a directory that may not be
+// flushed, and the journal marked spent (it is kept for the program's later writes until it lets
+// go of the file, ReleaseKeptJournals). Where no journal can be made (a directory that may not be
 // written), the record is written in place and flushed.
 void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record);
 

@@ -79,7 +79,8 @@ void SetPen(CellWriter& w, const TermPen& to) {
   bool toDefault = (to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0);
   if (!reset && toDefault && caps.op.empty()) reset = true;
   if (reset) {
-    parts.push_back(caps.sgr0);
+    // With the normal set in use, a reset that would also select it is sent without that part.
+    parts.push_back(w.alternate == 0 ? caps.sgr0Plain : caps.sgr0);
     from = TermPen{};
     if (caps.sgr0EndsAlternate) w.alternate = 0;
   } else if (toDefault) {
@@ -318,6 +319,37 @@ bool EraseRun(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColumns
   return true;
 }
 
+// A run of one glyph in one pen from (row, column) written once and repeated (rep's repeat of
+// the last character written, which is the whole glyph, UTF-8 or not), where that is fewer bytes
+// than writing it out; false when not. Glyphs of the alternate set are written out: terminals do
+// not agree on whether a repeat maps its character again. The run stops at the last change it
+// covers, and before the cursor would be left in the last column: a repeat that ends there
+// leaves the wrap pending on some terminals (libvterm), so that the next character goes to the
+// next row.
+bool RepeatRun(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColumns], int row,
+               int column, const TermCell& cell) {
+  if (w.caps.repTail.empty() || cell.alternate || cell.size == 0) return false;
+  const int end = (kScreenColumns < w.columns ? kScreenColumns : w.columns) - 2;
+  int after = column;    // the first column past the run
+  int changed = column;  // the last change in it
+  while (after < end && SameCell(frame[row][after], cell)) {
+    if (!SameCell(w.shown[row][after], cell)) changed = after;
+    ++after;
+  }
+  const int count = changed + 1 - column;
+  if (count < 2) return false;
+  const std::string tail = TerminfoParam(w.caps.repTail, count);
+  if (tail.empty() || tail.size() >= static_cast<size_t>(count - 1) * cell.size) return false;
+  MoveTo(w, row, column);
+  Put(w, cell);
+  w.out += tail;
+  for (int c = column; c <= changed; ++c) w.shown[row][c] = cell;
+  w.lastRow = row;
+  w.lastColumn = changed;
+  Advance(w, row, changed);
+  return true;
+}
+
 // A cursor that cannot be hidden is put on the last cell written, where it stands on what just
 // changed rather than on whatever follows it (often a frame's line). With xenl the cursor after
 // the last column is in that cell already.
@@ -339,7 +371,7 @@ void WriterForget(CellWriter& w) {
 
 void WriterResetPen(CellWriter& w) {
   if (w.penKnown && w.pen == TermPen{}) return;
-  w.out += w.caps.sgr0;
+  w.out += w.alternate == 0 ? w.caps.sgr0Plain : w.caps.sgr0;
   w.pen = TermPen{};
   w.penKnown = true;
   if (w.caps.sgr0EndsAlternate) w.alternate = 0;
@@ -394,6 +426,7 @@ void WriterFrame(CellWriter& w, const TermCell (&frame)[kScreenRows][kScreenColu
       const TermCell& cell = frame[row][column];
       if (SameCell(old, cell)) continue;
       if (EraseRun(w, frame, row, column, cell)) continue;
+      if (RepeatRun(w, frame, row, column, cell)) continue;
       if (row == lastRow && column == lastColumn && w.caps.autoMargins) {
         if (PutLastCell(w, row, column, cell)) {
           old = cell;

@@ -3,8 +3,9 @@
 // (glyph, colours and attributes, blanks included): for every changed cell the cheapest cursor
 // move in bytes (or the unchanged cells before it written again), one combined attribute change
 // with only the parts that changed, and the glyph, or one erase for a run of blanks that an erase
-// leaves exactly so. It writes nothing at the end of a frame but the cursor's place and
-// visibility; a cursor that cannot be hidden is parked on the last cell written.
+// leaves exactly so, or the glyph once and a repeat (rep) for a run of one glyph in one pen. It
+// writes nothing at the end of a frame but the cursor's place and visibility; a cursor that cannot
+// be hidden is parked on the last cell written.
 #pragma once
 
 #include <cstdint>

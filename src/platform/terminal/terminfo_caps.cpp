@@ -121,6 +121,27 @@ std::string Unpadded(const std::string& value) {
   return WithoutPadding(value, [](const std::string&) { return true; });
 }
 
+// The part of a rep string after the character, as a string of its own with the count as its
+// one parameter, when rep is the character once followed by a part that does not depend on it
+// (checked with two characters and two counts); empty otherwise.
+std::string RepeatTail(const std::string& rep) {
+  if (rep.empty()) return rep;
+  const std::string probes[] = {tiparm(rep.c_str(), 'a', 5), tiparm(rep.c_str(), 'b', 5)};
+  if (probes[0].size() < 2 || probes[0][0] != 'a' || probes[1][0] != 'b' ||
+      probes[0].substr(1) != probes[1].substr(1) || probes[0].find('a', 1) != std::string::npos)
+    return std::string();
+  // Both parameters' places in the string: the character's %p1%c goes, the count stays.
+  const std::string lead = "%p1%c";
+  if (rep.compare(0, lead.size(), lead) != 0) return std::string();
+  std::string tail = rep.substr(lead.size());
+  // The count is the first parameter of the tail string.
+  for (size_t at = tail.find("%p2"); at != std::string::npos; at = tail.find("%p2", at + 3))
+    tail[at + 2] = '1';
+  if (tail.find("%p1%c") != std::string::npos || tiparm(tail.c_str(), 5) != probes[0].substr(1))
+    return std::string();
+  return tail;
+}
+
 }  // namespace
 
 int PaddingLimitFor(int fd) {
@@ -202,6 +223,14 @@ TerminfoCaps ReadTerminfoCaps() {
   caps.backColourErase = tigetflag("bce") > 0;
   const std::string rmacs = Unpadded(Raw("rmacs"));
   caps.sgr0EndsAlternate = !rmacs.empty() && Unpadded(Raw("sgr0")).find(rmacs) != std::string::npos;
+  caps.sgr0Plain = caps.sgr0;
+  if (caps.sgr0EndsAlternate) {
+    const std::string sgr0 = Unpadded(Raw("sgr0"));
+    const size_t at = sgr0.find(rmacs);
+    const std::string plain = sgr0.substr(0, at) + sgr0.substr(at + rmacs.size());
+    if (!plain.empty()) caps.sgr0Plain = Padded(WithPaddingCapped(plain).c_str());
+  }
+  caps.repTail = RepeatTail(Needed("rep"));
   int colours = tigetnum("colors");
   int pairs = tigetnum("pairs");
   caps.colours = colours > 0 ? colours : 0;

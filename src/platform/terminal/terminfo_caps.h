@@ -9,6 +9,10 @@ struct TerminfoCaps {
   // Strings with parameters, as terminfo holds them less the delays the terminal does not need
   // (expanded by TerminfoParam).
   std::string cup, cuf, cub, cud, cuu, hpa, vpa, setaf, setab, ich, ech;
+  // rep (repeat a character) when it has the form of the character once and then a part of its
+  // own that repeats the last character written, as ECMA-48's REP does (xterm's "%p1%c\E[%p2%{1}
+  // %-%db"): that part for a count of `n` is TerminfoParam(repTail, n); empty otherwise.
+  std::string repTail;
   // Fixed strings, padding already applied; empty when the terminal has none.
   std::string cuf1, cub1, cud1, cuu1, cr, home, clear, sgr0, bold, dim, rev, smul, smso, op;
   std::string smacs, rmacs, enacs, acsc, civis, cnorm, smcup, rmcup, smam, rmam, smir, rmir, ich1;
@@ -16,7 +20,10 @@ struct TerminfoCaps {
   bool eatNewlineGlitch = false;   // xenl: ... only when the next character comes
   bool backColourErase = false;    // bce: erasing fills with the current background
   bool sgr0EndsAlternate = false;  // sgr0 holds rmacs: it leaves the alternate set too
-  int colours = 0;                 // colors, 0 when none
+  // sgr0 without the rmacs it holds (where it does), for a reset while the normal character set
+  // is in use already; else sgr0 itself.
+  std::string sgr0Plain;
+  int colours = 0;  // colors, 0 when none
   int pairs = 0;
 };
 

@@ -40,7 +40,7 @@ void PlayerSaves(int round) {
     SavePuzzle(n);
     ReopenPuzzleFile();
   }
-  ClosePuzzleFile();
+  ClosePuzzleFileForGood();  // the player leaving its list
 }
 
 // The editor: two Glyphograms appended, one rewritten with a mark, and the files brought up to
@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"P.GLP", "Q.gsr", "Q.glp"}) {
       if (FindExistingName(name).empty()) continue;
       RecordFile file;
-      AssignRecordFile(file, name, 1);
+      // The record size the programs open it with: a journal is played back only for its own.
+      const bool source = std::string(name).ends_with(".gsr");
+      AssignRecordFile(file, name, source ? kSourceRecordSize : kPuzzleRecordSize);
       OpenRecordFile(file);
       CloseRecordFile(file);
     }
