@@ -40,7 +40,10 @@ std::string CentreInWidth(const std::string& text, int width, char ch) {
 }
 
 std::string CollapseRepeats(const std::string& text, char ch) {
+  const char pair[2] = {ch, ch};
+  if (text.find(pair, 0, 2) == std::string::npos) return text;  // nothing to collapse
   std::string result;
+  result.reserve(text.size());
   for (char c : text) {
     if (c == ch && !result.empty() && result.back() == ch) continue;
     result += c;
