@@ -68,14 +68,23 @@ void TakeLine(const BlockLine& line, FieldCharacters characters, bool fold, bool
     ++column;
   }
   while (at < text.size()) {
-    ++column;
-    const size_t from = at;
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80 && takes[byte] != 0) {  // the common case, without decoding
-      out += static_cast<char>(takes[byte]);
+    // The common case first, without decoding: a run of ASCII characters the field takes.
+    const size_t run = at;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80 &&
+           takes[static_cast<unsigned char>(text[at])] != 0) {
       ++at;
+    }
+    if (at > run) {
+      const size_t was = out.size();
+      out.resize(was + (at - run));
+      for (size_t i = run; i < at; ++i) {
+        out[was + (i - run)] = takes[static_cast<unsigned char>(text[i])];
+      }
+      column += static_cast<int>(at - run);
       continue;
     }
+    ++column;
+    const size_t from = at;
     const int32_t cp = NextCodePoint(text, at);
     const char* folded = cp >= 0 ? FoldedText(cp, quotation) : nullptr;
     size_t name = from;
@@ -140,6 +149,15 @@ std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
   return StripTrailing(text.substr(first), ' ');
+}
+
+// The text without the spaces at either end, in place.
+void Trim(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  text.resize(end);
+  const size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
 }
 
 // The text trimmed, every run of spaces made one.
@@ -239,8 +257,9 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune,
     if (description.empty()) description = block.fallbackDescription;
   } else if (block.hasDescription) {
     LineCheck descriptionCheck;
-    description = Trimmed(
-        TakeLine(block.description, FieldCharacters::Full, fold, false, v, descriptionCheck));
+    TakeLine(block.description, FieldCharacters::Full, fold, false, v, descriptionCheck,
+             description);
+    Trim(description);
     HintForCharacters(v, descriptionCheck, fold, false);
     if (description.empty() && descriptionCheck.refusedCharacters == 0) {
       v.reasons.push_back(Where(block.description.number) + "the description is blank");

@@ -52,6 +52,6 @@ std::string CollapseRepeats(const std::string& text, char ch) {
 }
 
 void UpcaseInPlace(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Without a branch, so that the compiler can do many characters at a time.
+  for (char& c : text) c = static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 'a' - 'A' : 0));
 }
