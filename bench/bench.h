@@ -49,5 +49,7 @@ void RemoveBenchDirectory(const std::string& path);
 // --- The figures.
 // Rebuilding the puzzle file, compacting the source file, listing titles (Google Benchmark).
 void RunFileBenchmarks(int* argc, char** argv);
+// glyphomake over 100 MB of quotations beside wc of the same file.
+void RunGlyphomakeBenchmark();
 // Bytes per keystroke, latency, idle cost, start-up and memory, with glypho in a pseudo-terminal.
 void RunTerminalBenchmarks();

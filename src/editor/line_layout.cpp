@@ -9,8 +9,11 @@ namespace {
 
 constexpr int kOneLineMax = 33;
 
-std::string CleanRow(const std::string& row) {
-  return IsAllBlank(row) ? std::string() : StripTrailing(row, ' ');
+// The row without its trailing spaces (a blank row becomes empty), in place.
+void CleanRow(std::string& row) {
+  size_t end = row.size();
+  while (end > 0 && row[end - 1] == ' ') --end;
+  row.resize(end);
 }
 
 // The number of display lines for a text of length L (more than 33).
@@ -31,26 +34,34 @@ int CutIntoDisplayLines(const std::string& text, std::string lines[kBoardRows]) 
   }
   const int n = LineCountFor(length);
   const int limit = length / n + 4;
-  std::string rest = text;
+  // The rest of the text is the part from `from`, cut without copying it.
+  size_t from = 0;
   for (int i = 0; i < n - 1; ++i) {
     // The last space at a position (1-based) not beyond the limit; none gives p = 0.
-    const size_t window = std::min(rest.size(), static_cast<size_t>(limit));
-    const size_t space = rest.rfind(' ', window - 1);
-    const size_t p = (window == 0 || space == std::string::npos) ? 0 : space + 1;
-    lines[i] = p <= 1 ? std::string() : rest.substr(0, p - 1);
-    if (p > 0) rest = rest.substr(p);
+    const size_t window = std::min(text.size() - from, static_cast<size_t>(limit));
+    const size_t space = window == 0 ? std::string::npos : text.rfind(' ', from + window - 1);
+    const size_t p =
+        (window == 0 || space == std::string::npos || space < from) ? 0 : space - from + 1;
+    if (p > 1) lines[i].assign(text, from, p - 1);
+    from += p;
   }
-  lines[n - 1] = rest;
+  lines[n - 1].assign(text, from, std::string::npos);
   return n;
 }
 
 void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code) {
-  record.quoteRow1 = CleanRow(record.quoteRow1);
-  record.quoteRow2 = CleanRow(record.quoteRow2);
+  CleanRow(record.quoteRow1);
+  CleanRow(record.quoteRow2);
 
-  std::string text =
-      record.quoteRow1.empty() ? record.quoteRow2 : record.quoteRow1 + " " + record.quoteRow2;
-  text = CollapseRepeats(StripTrailing(text, ' '), ' ');
+  std::string text;
+  text.reserve(record.quoteRow1.size() + 1 + record.quoteRow2.size());
+  if (!record.quoteRow1.empty()) {
+    text += record.quoteRow1;
+    text += ' ';
+  }
+  text += record.quoteRow2;
+  CleanRow(text);
+  if (text.find("  ") != std::string::npos) text = CollapseRepeats(text, ' ');
 
   // Nothing typed: there would be nothing to encipher.
   if (text.empty()) {
@@ -68,7 +79,7 @@ void LayOutQuotation(SourceRecord& record, bool& refused, int16_t& code) {
     code = 1;
     return;
   }
-  for (int i = 0; i < kBoardRows; ++i) record.lines[i] = lines[i];
+  for (int i = 0; i < kBoardRows; ++i) record.lines[i].swap(lines[i]);
   record.rows = static_cast<int16_t>(n);
   record.columns = static_cast<int16_t>(width);
 }

@@ -6,13 +6,12 @@
 
 void AcceptQuotationRows(SourceRecord& record, const std::string& row1, const std::string& row2,
                          bool& refused, int16_t& code) {
-  record.quoteRow1 = row1.substr(0, kQuoteRowMax);
-  record.quoteRow2 = row2.substr(0, kQuoteRowMax);
+  record.quoteRow1.assign(row1, 0, kQuoteRowMax);
+  record.quoteRow2.assign(row2, 0, kQuoteRowMax);
   LayOutQuotation(record, refused, code);
   if (refused) return;
 
-  record.quoteRow1 = StripTrailing(record.quoteRow1, ' ');
-  record.quoteRow2 = StripTrailing(record.quoteRow2, ' ');
+  // The layout has stripped both rows of their trailing spaces already.
   UpcaseInPlace(record.quoteRow1);
   UpcaseInPlace(record.quoteRow2);
   for (std::string& line : record.lines) UpcaseInPlace(line);

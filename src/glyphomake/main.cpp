@@ -105,18 +105,35 @@ struct Tally {
   size_t accepted = 0;
   size_t refused = 0;
   std::vector<AcceptedQuotation> kept;  // at most kMaxWrittenGlyphograms
+  size_t chosen = 0;  // the ones a file would hold: min(accepted, kMaxWrittenGlyphograms)
 };
 
+// How many accepted quotations are kept in memory: none when nothing will be written or
+// rated (--check without --rate), the first --max when they are written as they came, else
+// as many as a file holds (--shuffle and --sort choose among them).
+size_t KeptMost(const MakeOptions& options) {
+  if (options.checkOnly && !options.rate) return 0;
+  if (options.max && !options.shuffle && options.sort == SortOrder::None) {
+    return std::min(*options.max, kMaxWrittenGlyphograms);
+  }
+  return kMaxWrittenGlyphograms;
+}
+
 // Keeps an accepted quotation: the first ones, or with --shuffle a uniform random choice of
-// them (a reservoir), never more than kMaxWrittenGlyphograms.
+// them (a reservoir), never more than kMaxWrittenGlyphograms, and only the `most` first of
+// them without --shuffle.
 void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool shuffle,
-          std::mt19937& random) {
+          size_t most, std::mt19937& random) {
   const size_t seen = tally.accepted - 1;  // the ones before this
+  tally.chosen = std::min(tally.accepted, kMaxWrittenGlyphograms);
+  if (most == 0) return;
   size_t at = tally.kept.size();
   if (at >= kMaxWrittenGlyphograms) {
     if (!shuffle) return;
     at = std::uniform_int_distribution<size_t>(0, seen)(random);
     if (at >= kMaxWrittenGlyphograms) return;
+  } else if (at >= most) {
+    return;
   }
   AcceptedQuotation q;
   q.line = line;
@@ -200,7 +217,7 @@ std::optional<int> ReadInput(const MakeOptions& options, size_t n, std::mt19937&
       continue;
     }
     ++tally.accepted;
-    Keep(tally, checked, block.firstLine, n, options.shuffle, random);
+    Keep(tally, checked, block.firstLine, n, options.shuffle, KeptMost(options), random);
   }
   if (fd != 0) close(fd);
   if (result == BlockResult::NotText) {
@@ -234,8 +251,8 @@ std::optional<int> ReadAndCheck(const MakeOptions& options, std::mt19937& random
 // Choose and order: what is written, and in which order (--shuffle, --sort, --max).
 void ChooseAndOrder(const MakeOptions& options, std::mt19937& random, Tally& tally) {
   std::vector<AcceptedQuotation>& chosen = tally.kept;
-  if (tally.accepted > chosen.size()) {
-    Complain("warning: " + std::to_string(chosen.size()) + " of the " +
+  if (tally.accepted > tally.chosen) {
+    Complain("warning: " + std::to_string(tally.chosen) + " of the " +
              std::to_string(tally.accepted) + " accepted " +
              (options.fortune ? "entries" : "quotations") + " kept (" +
              (options.shuffle ? "chosen at random" : "the first") + "): a file holds at most " +

@@ -54,14 +54,13 @@ struct LineCheck {
 
 // The text of one line as the field takes it: white space as single spaces, folded characters
 // replaced when `fold`, characters the field does not take reported (or, with `cutAtRefused`,
-// the text ends before the first of them or the first sign that folding drops).
-std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fold,
-                     bool cutAtRefused, BlockVerdict& v, LineCheck& check) {
+// the text ends before the first of them or the first sign that folding drops). The text goes
+// on the end of `out`, which is empty or ends in a space.
+void TakeLine(const BlockLine& line, FieldCharacters characters, bool fold, bool cutAtRefused,
+              BlockVerdict& v, LineCheck& check, std::string& out) {
   const std::string& text = line.text;
   const bool quotation = characters == FieldCharacters::Quotation;
   const std::array<char, 128>& takes = quotation ? quotationTakes : descriptionTakes;
-  std::string out;
-  out.reserve(text.size());
   size_t at = 0;
   int column = 0;
   while (at < line.skip) {
@@ -69,14 +68,23 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
     ++column;
   }
   while (at < text.size()) {
-    ++column;
-    const size_t from = at;
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80 && takes[byte] != 0) {  // the common case, without decoding
-      out += static_cast<char>(takes[byte]);
+    // The common case first, without decoding: a run of ASCII characters the field takes.
+    const size_t run = at;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80 &&
+           takes[static_cast<unsigned char>(text[at])] != 0) {
       ++at;
+    }
+    if (at > run) {
+      const size_t was = out.size();
+      out.resize(was + (at - run));
+      for (size_t i = run; i < at; ++i) {
+        out[was + (i - run)] = takes[static_cast<unsigned char>(text[i])];
+      }
+      column += static_cast<int>(at - run);
       continue;
     }
+    ++column;
+    const size_t from = at;
     const int32_t cp = NextCodePoint(text, at);
     const char* folded = cp >= 0 ? FoldedText(cp, quotation) : nullptr;
     size_t name = from;
@@ -109,6 +117,13 @@ std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fol
                           (quotation ? " has no symbol" : " cannot be typed in the description"));
     }
   }
+}
+
+// The text of one line as the field takes it (see above), on its own.
+std::string TakeLine(const BlockLine& line, FieldCharacters characters, bool fold,
+                     bool cutAtRefused, BlockVerdict& v, LineCheck& check) {
+  std::string out;
+  TakeLine(line, characters, fold, cutAtRefused, v, check, out);
   return out;
 }
 
@@ -136,9 +151,27 @@ std::string Trimmed(const std::string& text) {
   return StripTrailing(text.substr(first), ' ');
 }
 
+// The text without the spaces at either end, in place.
+void Trim(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  text.resize(end);
+  const size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
 // The text trimmed, every run of spaces made one.
 std::string Tidied(const std::string& text) {
   return Trimmed(text.find("  ") == std::string::npos ? text : CollapseRepeats(text, ' '));
+}
+
+// The same in place.
+void Tidy(std::string& text) {
+  if (text.find("  ") != std::string::npos) text = CollapseRepeats(text, ' ');
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  text.resize(end);
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);  // one space at most, after collapsing
 }
 
 // Why the layout refused the quotation `text`: the display line that is too wide.
@@ -201,10 +234,10 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune,
   std::string text;
   for (const BlockLine& line : block.quotation) {
     text += ' ';
-    text += TakeLine(line, FieldCharacters::Quotation, fold, false, v, check);
+    TakeLine(line, FieldCharacters::Quotation, fold, false, v, check, text);
   }
   HintForCharacters(v, check, fold, true);
-  text = Tidied(text);
+  Tidy(text);
   const bool cut = block.quotation.size() < static_cast<size_t>(block.quotationLines) ||
                    std::any_of(block.quotation.begin(), block.quotation.end(),
                                [](const BlockLine& l) { return l.length > l.text.size(); });
@@ -224,8 +257,9 @@ BlockVerdict CheckBlock(const QuotationBlock& block, bool fold, bool fortune,
     if (description.empty()) description = block.fallbackDescription;
   } else if (block.hasDescription) {
     LineCheck descriptionCheck;
-    description = Trimmed(
-        TakeLine(block.description, FieldCharacters::Full, fold, false, v, descriptionCheck));
+    TakeLine(block.description, FieldCharacters::Full, fold, false, v, descriptionCheck,
+             description);
+    Trim(description);
     HintForCharacters(v, descriptionCheck, fold, false);
     if (description.empty() && descriptionCheck.refusedCharacters == 0) {
       v.reasons.push_back(Where(block.description.number) + "the description is blank");

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "glyphomake/glyphomake.h"
 
@@ -94,11 +95,14 @@ bool IsAttribution(const std::string& text) {
   return text.compare(at, 2, "--") == 0 || DashAt(text, at) == 3;
 }
 
-void AddQuotationLine(QuotationBlock& block, const std::string& text, size_t length, int number) {
+// The line's text is moved into the block (the caller reads the next line into it afresh).
+void AddQuotationLine(QuotationBlock& block, std::string& text, size_t length, int number) {
   if (block.quotationLines == 0) block.firstLine = number;
   ++block.quotationLines;
   block.quotationLength += length;
-  if (block.quotation.size() < kBlockLinesMax) block.quotation.push_back({number, text, length});
+  if (block.quotation.size() < kBlockLinesMax) {
+    block.quotation.push_back({number, std::move(text), length});
+  }
 }
 
 // The end of a fortune entry: trailing blank lines dropped, an attribution taken as the
@@ -218,7 +222,7 @@ BlockResult ReadBlock(BlockReader& reader, QuotationBlock& block) {
       // A description ends its block, with or without a blank line after it.
       const size_t start = DescriptionStart(line, text);
       block.hasDescription = true;
-      block.description = {number, line, length, start};
+      block.description = {number, std::move(line), length, start};
       if (block.quotationLines == 0) block.firstLine = number;
       return BlockResult::Block;
     }

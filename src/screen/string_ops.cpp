@@ -40,7 +40,10 @@ std::string CentreInWidth(const std::string& text, int width, char ch) {
 }
 
 std::string CollapseRepeats(const std::string& text, char ch) {
+  const char pair[2] = {ch, ch};
+  if (text.find(pair, 0, 2) == std::string::npos) return text;  // nothing to collapse
   std::string result;
+  result.reserve(text.size());
   for (char c : text) {
     if (c == ch && !result.empty() && result.back() == ch) continue;
     result += c;
@@ -49,6 +52,6 @@ std::string CollapseRepeats(const std::string& text, char ch) {
 }
 
 void UpcaseInPlace(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Without a branch, so that the compiler can do many characters at a time.
+  for (char& c : text) c = static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 'a' - 'A' : 0));
 }

@@ -276,6 +276,40 @@ void StopWriter(Writer& w) {
 }
 
 // Blocks come one at a time from a source that never ends: the reader never waits for the end.
+// Runs that keep no quotation they will not write: --check keeps none (unless --rate), --max N
+// without --shuffle or --sort only its first N. Their peak memory over 12 000 quotations is
+// within a small margin of the same run over 20; keeping the 10 000 a file holds would take
+// some 20 MiB more.
+TEST_F(GlyphomakeInputTest, RunsKeepNoQuotationTheyWillNotWrite) {
+  auto writeQuotations = [](const std::string& name, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += "The quick brown fox jumps over the lazy dog.\n-- Anon\n\n";
+    WriteBytes(name, Bytes(text.begin(), text.end()));
+  };
+  writeQuotations("few.txt", 20);
+  writeQuotations("many.txt", 12000);
+  constexpr long kMarginKb = 4096;
+  const struct {
+    std::vector<std::string> options;
+  } cases[] = {
+      {{"-n"}},
+      {{"--check", "--max", "3"}},
+      {{"-a", "Me", "--force", "--max", "5"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> few = c.options, many = c.options;
+    few.push_back("few.txt");
+    many.push_back("many.txt");
+    const MakeRun small = RunGlyphomake(few);
+    const MakeRun large = RunGlyphomake(many);
+    ASSERT_NE(large.status, -1) << c.options[0];
+    EXPECT_EQ(large.status, 0) << large.err;
+    EXPECT_LE(large.peakKb, small.peakKb + kMarginKb)
+        << c.options[0] << ": " << small.peakKb << " KiB for 20, " << large.peakKb << " for 12000";
+  }
+}
+
 TEST(GlyphomakeStreamTest, BlocksAreReadOneAtATimeFromAnEndlessSource) {
   Writer w = StartWriter("Look before you leap.\n-- Aesop\n\n", 0, "");
   ASSERT_GE(w.fd, 0);

@@ -33,6 +33,7 @@ struct MakeRun {
   int status = -1;  // the exit status; -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakKb = 0;  // the program's peak resident memory
 };
 
 // Runs glyphomake with `arguments` in the current directory, `input` on its standard input;
@@ -98,7 +99,9 @@ inline MakeRun RunGlyphomake(const std::vector<std::string>& arguments,
     if (p.fd >= 0) close(p.fd);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.peakKb = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

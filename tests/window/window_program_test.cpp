@@ -264,8 +264,9 @@ TEST_F(WindowProgramTest, TheCursorBlinksInItsOwnCellAtLittleCost) {
   std::printf("blinking cursor for 3 s: %.3f ms of processor time, %.1f wake-ups a second\n", cpuMs,
               wakeupsPerSecond);
   EXPECT_LE(cpuMs, 30.0);
-  // 8.75 blinks a second, each a wait ended and a drawing acknowledged by the X server.
-  EXPECT_LE(wakeupsPerSecond, 30.0);
+  // 8.75 blink changes a second, each one wait ended; the drawing is sent without waiting for
+  // the X server's answer (which would wake the program a second time at every change).
+  EXPECT_LE(wakeupsPerSecond, 8.75 * 1.4);
 }
 
 // Whether the process is stopped (state T in /proc).

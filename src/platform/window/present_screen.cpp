@@ -68,5 +68,7 @@ void PresentScreen() {
   if (SDL_MUSTLOCK(window)) SDL_LockSurface(window);
   SDL_Rect changed = CopyScaled(s.screen, window, MapFor(s, window), painted.changed);
   if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
-  if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &changed, 1);
+  if (changed.w > 0 && changed.h > 0 && !SendRectangleToX11(s.window, window, changed)) {
+    SDL_UpdateWindowSurfaceRects(s.window, &changed, 1);
+  }
 }

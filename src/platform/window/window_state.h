@@ -41,6 +41,10 @@ void ToggleFullScreen();
 // Whether the cursor is showing and blinking now (so that a wait must wake for its blink).
 bool CursorBlinking();
 
+// Sends that rectangle of the window's surface to the display without waiting for an answer;
+// false when the display is not X11 (SDL's update is then used).
+bool SendRectangleToX11(SDL_Window* window, SDL_Surface* surface, const SDL_Rect& rect);
+
 // The end of a run cut short (end_of_run.h): the window is let go of, the program's end work
 // runs, and the process ends with status 0 for sig 0 (the window closed) or dies of sig (a
 // request to end by a signal; SIGHUP for a lost display, as a terminal's hangup).
