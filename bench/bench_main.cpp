@@ -1,6 +1,6 @@
 // glypho_bench: measures the programs' figures beside their references in one run and prints
 // the table. Google Benchmark options (--benchmark_filter=...) select among the in-process file
-// figures; --files-only and --terminal-only run one of the two groups.
+// figures; --files-only, --terminal-only and --print-only run one of the groups.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,12 +10,15 @@
 int main(int argc, char** argv) {
   bool files = true;
   bool terminal = true;
+  bool print = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--files-only") == 0) terminal = false;
-    if (std::strcmp(argv[i], "--terminal-only") == 0) files = false;
+    if (std::strcmp(argv[i], "--files-only") == 0) terminal = print = false;
+    if (std::strcmp(argv[i], "--terminal-only") == 0) files = print = false;
+    if (std::strcmp(argv[i], "--print-only") == 0) files = terminal = false;
   }
   try {
     if (terminal) RunTerminalBenchmarks();
+    if (print) RunPrintBenchmarks();
     if (files) RunFileBenchmarks(&argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glypho_bench: %s\n", e.what());
