@@ -84,6 +84,9 @@ long PeakKib(const std::vector<std::string>& arguments) {
 // The pages and the PDF are made and handed on one by one: 25 times the Glyphograms, with their
 // answers, need hardly more memory. Keeping the book or its PDF would need megabytes more.
 TEST_F(LargeBookTest, PeakMemoryDoesNotGrowWithTheBook) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, so its peak grows with any work";
+#endif
   constexpr int kSmall = 200;
   constexpr int kLarge = 5000;
   constexpr long kSlackKib = 4096;
