@@ -1,6 +1,7 @@
 // The benchmark table and what its parts share: each row a figure measured in this run beside
 // its reference, their ratio and the budget; the fixtures the figures run on; and the two groups
-// of figures (in-process file work through Google Benchmark, the programs in a pseudo-terminal).
+// of figures (in-process file work through Google Benchmark, the programs in a pseudo-terminal)
+// and glyphoprint's.
 #pragma once
 
 #include <cstdint>
@@ -53,3 +54,5 @@ void RunFileBenchmarks(int* argc, char** argv);
 void RunGlyphomakeBenchmark();
 // Bytes per keystroke, latency, idle cost, start-up and memory, with glypho in a pseudo-terminal.
 void RunTerminalBenchmarks();
+// glyphoprint's peak memory for small and large books and its speed beside plain cairo.
+void RunPrintBenchmarks();

@@ -1,6 +1,7 @@
 // glypho_bench: measures the programs' figures beside their references in one run and prints
 // the table. Google Benchmark options (--benchmark_filter=...) select among the in-process file
-// figures; --files-only, --terminal-only and --glyphomake-only run one of the groups.
+// figures; --files-only, --terminal-only, --print-only and --glyphomake-only run one of the
+// groups.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,14 +11,17 @@
 int main(int argc, char** argv) {
   bool files = true;
   bool terminal = true;
+  bool print = true;
   bool make = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--files-only") == 0) terminal = make = false;
-    if (std::strcmp(argv[i], "--terminal-only") == 0) files = make = false;
-    if (std::strcmp(argv[i], "--glyphomake-only") == 0) files = terminal = false;
+    if (std::strcmp(argv[i], "--files-only") == 0) terminal = print = make = false;
+    if (std::strcmp(argv[i], "--terminal-only") == 0) files = print = make = false;
+    if (std::strcmp(argv[i], "--print-only") == 0) files = terminal = make = false;
+    if (std::strcmp(argv[i], "--glyphomake-only") == 0) files = terminal = print = false;
   }
   try {
     if (terminal) RunTerminalBenchmarks();
+    if (print) RunPrintBenchmarks();
     if (files) RunFileBenchmarks(&argc, argv);
     if (make) RunGlyphomakeBenchmark();
   } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 // glyphoprint: prints the Glyphograms of a puzzle file as PDF sheets, with answer pages on
 // request, to a file or to the printer. It never takes the terminal; its messages go to stderr
-// as "glyphoprint: ...". Everything is read and drawn before anything is written, so a fault
-// leaves no output behind.
+// as "glyphoprint: ...". The puzzle file is checked whole and the fonts loaded before any output
+// is opened, so that those faults leave no output behind; the pages are then drawn and written
+// one by one, a file under a name of its own that replaces the old one only when complete.
 #include <strings.h>
 
 #include <cstdio>
 
 #include "glyphoprint/glyphoprint.h"
+#include "glyphoprint/sheet_fonts.h"
 #include "platform/base/shown_name.h"
 
 namespace {
@@ -46,22 +48,29 @@ int main(int argc, char** argv) {
 
   PuzzleBook book;
   std::string problem;
-  if (!ReadPuzzleBook(options.input, options.selection, book, problem)) {
+  if (!OpenPuzzleBook(options.input, options.selection, book, problem)) {
     if (IsSourceFileName(options.input) && problem.find("damaged") != std::string::npos) {
       problem += " (a quotation source file; its puzzle file ends in .glp)";
     }
     return Fail(problem, kExitUnprintable);
   }
-  std::string pdf;
-  if (!MakeSheetsPdf(book, options, pdf, problem)) return Fail(problem, kExitNoOutput);
-
-  if (options.toPrinter) {
-    if (!SendPdfToPrinter(pdf, "glyphoprint " + options.input, problem)) {
-      return Fail(problem, kExitNoOutput);
-    }
-    return 0;
+  SheetFonts fonts;
+  if (!LoadSheetFonts(book.symbols, fonts, problem)) {
+    ClosePuzzleBook();
+    return Fail(problem, kExitNoOutput);
   }
+  PdfOutput out;
   const std::string output = options.output.empty() ? DefaultOutput(options.input) : options.output;
-  if (!WritePdfFile(output, pdf, book, problem)) return Fail(problem, kExitNoOutput);
-  return 0;
+  const bool opened = options.toPrinter
+                          ? OpenPdfPrinter("glyphoprint " + options.input, out, problem)
+                          : OpenPdfFile(output, book, out, problem);
+  bool ok = opened && MakeSheetsPdf(book, options, fonts, out, problem);
+  if (ok) {
+    ok = FinishPdf(out, problem);
+  } else if (opened) {
+    AbandonPdf(out);
+  }
+  FreeSheetFonts(fonts);
+  ClosePuzzleBook();
+  return ok ? 0 : Fail(problem, kExitNoOutput);
 }

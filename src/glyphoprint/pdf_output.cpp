@@ -1,6 +1,6 @@
-// Where the PDF goes: a file, replaced only once the new one is complete and on disk (through a
-// link, the file it leads to), a device or a FIFO written as a stream, standard output, or the
-// printer of the GLYPHO_PRINTER setting as one job.
+// Where the PDF goes while it is drawn: a file, replaced only once the new one is complete and on
+// disk (through a link, the file it leads to), a device or a FIFO written as a stream, standard
+// output, or the printer of the GLYPHO_PRINTER setting as one job.
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -42,10 +42,11 @@ const char* DataFileKindOf(const std::string& name) {
   return nullptr;
 }
 
-// Writes the PDF beside `file` under a name of its own and renames it over `file`, so that
-// `file` is at every moment the old one or the whole new one. `shown` names it in messages.
-bool ReplaceFile(const std::string& file, const std::string& shown, const std::string& pdf,
-                 std::string& problem) {
+// Makes the file that the PDF is written into beside `file`, under a name of its own; it is
+// renamed over `file` once complete, so that `file` is at every moment the old one or the whole
+// new one. `shown` names it in messages.
+bool StartReplacing(const std::string& file, const std::string& shown, PdfOutput& out,
+                    std::string& problem) {
   const size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
   std::string temp = folder + ".glyphoprint-XXXXXX";
@@ -57,21 +58,17 @@ bool ReplaceFile(const std::string& file, const std::string& shown, const std::s
   // mkstemp makes the file for its owner alone; a PDF is for sharing, as any new file.
   const mode_t mask = umask(0);
   umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, pdf) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(temp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    problem = shown + ": " + std::strerror(errno);
+    close(fd);
     unlink(temp.c_str());
-    problem = shown + ": " + std::strerror(err);
+    return false;
   }
-  return ok;
+  out.fd = fd;
+  out.temp = temp;
+  out.target = file;
+  out.shown = shown;
+  return true;
 }
 
 // Opens the device or FIFO `path` for writing, never creating or truncating anything. A FIFO
@@ -107,36 +104,94 @@ int OpenStream(const std::string& path, std::string& problem) {
   }
 }
 
-// Writes the PDF into the device or FIFO `path` as a stream; nothing is replaced.
-bool StreamInto(const std::string& path, const std::string& pdf, std::string& problem) {
+// The device or FIFO `path`, written as a stream; nothing is replaced.
+bool StartStream(const std::string& path, PdfOutput& out, std::string& problem) {
   const int fd = OpenStream(path, problem);
   if (fd < 0) return false;
   // A reader that goes away makes the write fail with EPIPE, reported, not a silent end.
   signal(SIGPIPE, SIG_IGN);
-  bool ok = WriteAll(fd, pdf);
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
+  out.fd = fd;
+  out.shown = path;
+  return true;
+}
+
+// The bytes are handed on in pieces of this size, whatever the sizes cairo writes.
+constexpr size_t kWriteChunk = 64 * 1024;
+
+bool Flush(PdfOutput& out) {
+  if (out.failed || out.buffer.empty()) return !out.failed;
+  if (out.toPrinter) {
+    if (!PrinterWrite(out.buffer)) {
+      out.failed = true;
+      out.failure = "the printer (" + PrinterDescription() + ") failed: Runtime error " +
+                    std::to_string(PrinterFailureCode());
+    }
+  } else if (!WriteAll(out.fd, out.buffer)) {
+    out.failed = true;
+    out.failure = out.shown + ": " + std::strerror(errno);
   }
-  if (!ok) problem = path + ": " + std::strerror(err);
-  return ok;
+  out.buffer.clear();
+  return !out.failed;
 }
 
 }  // namespace
 
-bool WritePdfFile(const std::string& path, const std::string& pdf, const PuzzleBook& book,
-                  std::string& problem) {
+bool WritePdf(PdfOutput& out, const char* data, size_t length) {
+  if (out.failed) return false;
+  out.buffer.append(data, length);
+  return out.buffer.size() < kWriteChunk || Flush(out);
+}
+
+bool FinishPdf(PdfOutput& out, std::string& problem) {
+  bool ok = Flush(out);
+  problem = out.failure;
+  if (out.toPrinter) {
+    if (ok && !PrinterEndJob()) {
+      problem = "the printer (" + PrinterDescription() + ") failed: Runtime error " +
+                std::to_string(PrinterFailureCode());
+      ok = false;
+    }
+    return ok;
+  }
+  if (ok && !out.temp.empty() && fsync(out.fd) != 0) {
+    ok = false;
+    problem = out.shown + ": " + std::strerror(errno);
+  }
+  // Standard output stays open for whoever else writes it.
+  if (out.fd != STDOUT_FILENO && close(out.fd) != 0 && ok) {
+    ok = false;
+    problem = out.shown + ": " + std::strerror(errno);
+  }
+  out.fd = -1;
+  if (!out.temp.empty()) {
+    if (ok && rename(out.temp.c_str(), out.target.c_str()) != 0) {
+      ok = false;
+      problem = out.shown + ": " + std::strerror(errno);
+    }
+    if (!ok) unlink(out.temp.c_str());
+  }
+  return ok;
+}
+
+void AbandonPdf(PdfOutput& out) {
+  if (out.fd >= 0 && out.fd != STDOUT_FILENO) close(out.fd);
+  out.fd = -1;
+  if (!out.temp.empty()) unlink(out.temp.c_str());
+}
+
+bool OpenPdfFile(const std::string& path, const PuzzleBook& book, PdfOutput& out,
+                 std::string& problem) {
+  out = PdfOutput{};
   if (path == "-") {
-    struct stat out {};
-    if (fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == book.device &&
-        out.st_ino == book.inode) {
+    struct stat stdoutInfo {};
+    if (fstat(STDOUT_FILENO, &stdoutInfo) == 0 && S_ISREG(stdoutInfo.st_mode) &&
+        stdoutInfo.st_dev == book.device && stdoutInfo.st_ino == book.inode) {
       problem = "standard output: is the puzzle file being printed; nothing written";
       return false;
     }
-    if (WriteAll(STDOUT_FILENO, pdf)) return true;
-    problem = std::string("standard output: ") + std::strerror(errno);
-    return false;
+    out.fd = STDOUT_FILENO;
+    out.shown = "standard output";
+    return true;
   }
   if (const char* kind = DataFileKindOf(path)) {
     problem = path + ": a name for " + kind + ", not for a PDF; nothing written";
@@ -147,11 +202,11 @@ bool WritePdfFile(const std::string& path, const std::string& pdf, const PuzzleB
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     // Nothing there: a new file. A link that leads nowhere is a missing path.
-    if (errno == ENOENT && !isLink) return ReplaceFile(path, path, pdf, problem);
+    if (errno == ENOENT && !isLink) return StartReplacing(path, path, out, problem);
     problem = path + ": " + std::strerror(errno);
     return false;
   }
-  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return StreamInto(path, pdf, problem);
+  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return StartStream(path, out, problem);
   if (S_ISDIR(info.st_mode)) {
     problem = path + ": is a folder; name a file for the PDF";
     return false;
@@ -165,7 +220,7 @@ bool WritePdfFile(const std::string& path, const std::string& pdf, const PuzzleB
     problem = path + ": is the puzzle file being printed; nothing written";
     return false;
   }
-  if (!isLink) return ReplaceFile(path, path, pdf, problem);
+  if (!isLink) return StartReplacing(path, path, out, problem);
   // The file the link leads to is replaced; the link stays.
   char* real = realpath(path.c_str(), nullptr);
   if (real == nullptr) {
@@ -178,10 +233,11 @@ bool WritePdfFile(const std::string& path, const std::string& pdf, const PuzzleB
     problem = path + ": leads to " + kind + ", not to a PDF; nothing written";
     return false;
   }
-  return ReplaceFile(target, path, pdf, problem);
+  return StartReplacing(target, path, out, problem);
 }
 
-bool SendPdfToPrinter(const std::string& pdf, const std::string& title, std::string& problem) {
+bool OpenPdfPrinter(const std::string& title, PdfOutput& out, std::string& problem) {
+  out = PdfOutput{};
   PrinterOpen();
   const int outcome = PrinterStatus();
   if (outcome != 0) {
@@ -190,10 +246,7 @@ bool SendPdfToPrinter(const std::string& pdf, const std::string& title, std::str
     return false;
   }
   PrinterDescribeJobs(title, "application/pdf");
-  if (!PrinterWrite(pdf) || !PrinterEndJob()) {
-    problem = "the printer (" + PrinterDescription() + ") failed: Runtime error " +
-              std::to_string(PrinterFailureCode());
-    return false;
-  }
+  out.toPrinter = true;
+  out.shown = "the printer";
   return true;
 }

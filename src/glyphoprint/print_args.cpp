@@ -2,6 +2,7 @@
 // a selection of Glyphogram numbers.
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,15 +40,53 @@ const char kHelp[] =
     "printed (missing, empty, damaged, or no such Glyphogram), 2 for a bad command\n"
     "line, 3 when the PDF could not be written or the printer failed.\n";
 
-// A whole number from 1 to 9999, all of `text`.
-bool ParseNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 4) return false;
+// A whole number of at most kMaxDigits digits, 1 or more, all of `text`. A number larger than
+// any file holds reads all the same, so that it is told as a Glyphogram the file lacks.
+constexpr size_t kMaxDigits = 18;
+
+bool ParseNumber(const std::string& text, int64_t& value) {
+  if (text.empty() || text.size() > kMaxDigits) return false;
   value = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') return false;
     value = value * 10 + (ch - '0');
   }
   return value >= 1;
+}
+
+// Calls `range` with the first and last number of each part of `selection`; false with
+// `problem` set at the first part that is not a number or a rising range.
+template <typename Range>
+bool ReadSelection(const std::string& selection, std::string& problem, Range range) {
+  size_t start = 0;
+  while (start <= selection.size()) {
+    size_t end = selection.find(',', start);
+    if (end == std::string::npos) end = selection.size();
+    const std::string part = selection.substr(start, end - start);
+    start = end + 1;
+    const size_t dash = part.find('-');
+    int64_t first = 0;
+    int64_t last = 0;
+    const bool read =
+        dash == std::string::npos
+            ? ParseNumber(part, first) && ParseNumber(part, last)
+            : ParseNumber(part.substr(0, dash), first) && ParseNumber(part.substr(dash + 1), last);
+    if (!read || first > last) {
+      problem = "'" + part + "' is not a Glyphogram number or a range such as 2-5";
+      return false;
+    }
+    if (!range(first, last)) return false;
+  }
+  return true;
+}
+
+std::string TakeSelection(PrintOptions& options, const char* value) {
+  std::string problem;
+  if (!ReadSelection(value, problem, [](int64_t, int64_t) { return true; })) {
+    return "--numbers: " + problem;
+  }
+  options.selection = value;
+  return "";
 }
 
 std::string TakePerPage(PrintOptions& options, const char* value) {
@@ -92,37 +131,21 @@ std::string CommandLineProblem(const std::vector<std::string>& operands, bool ou
 
 }  // namespace
 
-std::vector<int> SelectPuzzles(const std::string& selection, int count, std::string& problem) {
+std::vector<bool> SelectPuzzles(const std::string& selection, int count, std::string& problem) {
   std::vector<bool> chosen(static_cast<size_t>(count) + 1, selection.empty());
-  size_t start = 0;
-  while (!selection.empty() && start <= selection.size()) {
-    size_t end = selection.find(',', start);
-    if (end == std::string::npos) end = selection.size();
-    const std::string part = selection.substr(start, end - start);
-    start = end + 1;
-    const size_t dash = part.find('-');
-    int first = 0;
-    int last = 0;
-    const bool read =
-        dash == std::string::npos
-            ? ParseNumber(part, first) && ParseNumber(part, last)
-            : ParseNumber(part.substr(0, dash), first) && ParseNumber(part.substr(dash + 1), last);
-    if (!read || first > last) {
-      problem = "'" + part + "' is not a Glyphogram number or a range such as 2-5";
-      return {};
-    }
+  if (count > 0) chosen[0] = false;
+  if (selection.empty()) return chosen;
+  const bool read = ReadSelection(selection, problem, [&](int64_t first, int64_t last) {
     if (last > count) {
       problem = "there is no Glyphogram " + std::to_string(last) + "; the file holds " +
                 std::to_string(count);
-      return {};
+      return false;
     }
-    for (int n = first; n <= last; ++n) chosen[static_cast<size_t>(n)] = true;
-  }
-  std::vector<int> numbers;
-  for (int n = 1; n <= count; ++n) {
-    if (chosen[static_cast<size_t>(n)]) numbers.push_back(n);
-  }
-  return numbers;
+    for (int64_t n = first; n <= last; ++n) chosen[static_cast<size_t>(n)] = true;
+    return true;
+  });
+  if (!read) return {};
+  return chosen;
 }
 
 ArgsResult ParsePrintArguments(int argc, char** argv, PrintOptions& options) {
@@ -136,7 +159,7 @@ ArgsResult ParsePrintArguments(int argc, char** argv, PrintOptions& options) {
        }},
       FlagOption("print", 'P', options.toPrinter),
       {"numbers", 'n', kTakesValue,
-       [&](const char* value) { return TakeText(options.selection, value); }},
+       [&](const char* value) { return TakeSelection(options, value); }},
       {"per-page", 'p', kTakesValue,
        [&](const char* value) { return TakePerPage(options, value); }},
       {"paper", 0, kTakesValue,

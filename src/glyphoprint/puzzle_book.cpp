@@ -98,9 +98,10 @@ std::vector<std::string> PlainRows(const PuzzleRecord& record) {
   return rows;
 }
 
-bool ReadPuzzleBook(const std::string& name, const std::string& selection, PuzzleBook& book,
+bool OpenPuzzleBook(const std::string& name, const std::string& selection, PuzzleBook& book,
                     std::string& problem) {
   book = PuzzleBook{};
+  book.name = name;
   // The player's file layer ends the program with a run-time error for a file it cannot open;
   // the causes a person can mend are told here first.
   const std::string diskName = FindExistingName(name);
@@ -129,7 +130,8 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
   }
 
   // Another program that keeps the file locked (a player stopped while it saves) is waited for
-  // a few seconds, then named; the records are then read under one lock.
+  // a few seconds, then named; the records are then read under one lock, kept until the book
+  // is closed.
   const std::string busy = name + ": in use by another program (locked for more than " +
                            std::to_string(kLockWaitMs / 1000) + " seconds); nothing printed";
   if (!OpenPuzzleFileForReadingIfFree(diskName)) {
@@ -153,16 +155,19 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
     problem = name + ": the file holds no Glyphograms";
     ok = false;
   }
-  std::vector<int> chosen;
   if (ok) {
     std::string why;
-    chosen = SelectPuzzles(selection, count, why);
-    if (chosen.empty()) {
+    book.chosen = SelectPuzzles(selection, count, why);
+    if (book.chosen.empty()) {
       problem = name + ": " + why;
       ok = false;
     }
   }
-  for (int n : chosen) {
+  // Every chosen record is checked before anything is drawn; only what the drawing needs to
+  // know in advance is kept: the symbols for the fonts, the rows for the answer pages.
+  std::set<char32_t> symbols;
+  for (int n = 1; ok && n < static_cast<int>(book.chosen.size()); ++n) {
+    if (!book.chosen[static_cast<size_t>(n)]) continue;
     LoadPuzzle(n);
     const std::string why = PuzzleRecordProblem(currentRecord);
     if (!why.empty()) {
@@ -170,11 +175,35 @@ bool ReadPuzzleBook(const std::string& name, const std::string& selection, Puzzl
       ok = false;
       break;
     }
-    book.puzzles.push_back({n, currentRecord});
+    for (int k = 0; k < currentRecord.keyCount; ++k) {
+      symbols.insert(Cp437ToUnicode(currentRecord.keys[k].symbol));
+    }
+    book.rowCounts.push_back(static_cast<uint8_t>(currentRecord.rows));
+    ++book.puzzleCount;
   }
-  ClosePuzzleFileForGood();
+  if (!ok) {
+    ClosePuzzleFileForGood();
+    book = PuzzleBook{};
+    return false;
+  }
+  book.symbols.assign(symbols.begin(), symbols.end());
   book.device = info.st_dev;
   book.inode = info.st_ino;
-  if (!ok) book = PuzzleBook{};
-  return ok;
+  return true;
+}
+
+bool ReadBookPuzzle(const PuzzleBook& book, int number, PrintedPuzzle& puzzle,
+                    std::string& problem) {
+  LoadPuzzle(number);
+  const std::string why = PuzzleRecordProblem(currentRecord);
+  if (!why.empty()) {
+    problem = book.name + ": damaged: Glyphogram " + std::to_string(number) + ": " + why;
+    return false;
+  }
+  puzzle = {number, currentRecord};
+  return true;
+}
+
+void ClosePuzzleBook() {
+  ClosePuzzleFileForGood();
 }

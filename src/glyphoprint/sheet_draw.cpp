@@ -1,10 +1,9 @@
-// The drawing of the sheets with cairo into a PDF held in memory: each page's title, the
+// The drawing of the sheets with cairo, page by page into the PDF's output: each page's title, the
 // instruction line and the page number; each Glyphogram's number, description, board and key
 // list; and the answer pages. Black on white, every glyph as an outline from the fonts.
 #include <cairo-pdf.h>
 
 #include <algorithm>
-#include <set>
 
 #include "glyphoprint/glyphoprint.h"
 #include "glyphoprint/sheet_fonts.h"
@@ -19,9 +18,10 @@ constexpr double kGlyphFill = 0.8;     // the most of a box's side that a glyph 
 constexpr double kRuleWidth = 0.5;
 constexpr double kDash = 2.0;
 
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+cairo_status_t ToOutput(void* closure, const unsigned char* data, unsigned int length) {
+  return WritePdf(*static_cast<PdfOutput*>(closure), reinterpret_cast<const char*>(data), length)
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void UseFont(cairo_t* cr, cairo_font_face_t* face, double size) {
@@ -141,29 +141,16 @@ void DrawAnswer(cairo_t* cr, const PrintedPuzzle& puzzle, const AnswerPlace& pla
   }
 }
 
-// Every symbol the book prints, for the font check.
-std::vector<char32_t> SymbolsOf(const PuzzleBook& book) {
-  std::set<char32_t> symbols;
-  for (const PrintedPuzzle& puzzle : book.puzzles) {
-    for (int k = 0; k < puzzle.record.keyCount; ++k) {
-      symbols.insert(Cp437ToUnicode(puzzle.record.keys[k].symbol));
-    }
-  }
-  return std::vector<char32_t>(symbols.begin(), symbols.end());
-}
-
 }  // namespace
 
-bool MakeSheetsPdf(const PuzzleBook& book, const PrintOptions& options, std::string& pdf,
-                   std::string& problem) {
-  SheetFonts fonts;
-  if (!LoadSheetFonts(SymbolsOf(book), fonts, problem)) return false;
-  const SheetLayout layout = LayOutSheets(book, options.paper, options.perPage, options.answers);
+bool MakeSheetsPdf(const PuzzleBook& book, const PrintOptions& options, const SheetFonts& fonts,
+                   PdfOutput& out, std::string& problem) {
+  const SheetLayout layout = LayOutFrame(options.paper, options.perPage, options.answers,
+                                         book.puzzleCount, book.rowCounts);
   const int pages = layout.puzzlePages + layout.answerPages;
 
-  pdf.clear();
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      AppendToString, &pdf, layout.paper.width, layout.paper.height);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(ToOutput, &out, layout.paper.width, layout.paper.height);
   const std::string title = SheetTitle(book.creator);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
@@ -171,35 +158,61 @@ bool MakeSheetsPdf(const PuzzleBook& book, const PrintOptions& options, std::str
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
 
-  for (int page = 0; page < layout.puzzlePages; ++page) {
-    DrawPageFrame(cr, layout, fonts, title, kInstructionText, page, pages);
-    for (size_t i = 0; i < layout.puzzles.size(); ++i) {
-      const PuzzlePlace& place = layout.puzzles[i];
-      if (place.page != page) continue;
-      if (i % options.perPage != 0) {
-        HorizontalLine(cr, kMargin, layout.paper.width - kMargin, place.slot.y - 2, true);
-      }
-      DrawPuzzle(cr, book.puzzles[i], place, fonts, options.perPage, options.savedLetters);
+  // The chosen Glyphograms are read one at a time, once for their pages and once more for the
+  // answers; a page is handed to cairo as soon as it is drawn.
+  bool ok = true;
+  PrintedPuzzle puzzle;
+  const int count = static_cast<int>(book.chosen.size());
+  int i = 0;
+  for (int n = 1; ok && n < count; ++n) {
+    if (!book.chosen[static_cast<size_t>(n)]) continue;
+    if (!ReadBookPuzzle(book, n, puzzle, problem)) {
+      ok = false;
+      break;
     }
-    cairo_show_page(cr);
+    const PuzzlePlace place = PlacePuzzle(layout, i, puzzle.record);
+    if (i % options.perPage == 0) {
+      DrawPageFrame(cr, layout, fonts, title, kInstructionText, place.page, pages);
+    } else {
+      HorizontalLine(cr, kMargin, layout.paper.width - kMargin, place.slot.y - 2, true);
+    }
+    DrawPuzzle(cr, puzzle, place, fonts, options.perPage, options.savedLetters);
+    ++i;
+    if (i % options.perPage == 0 || i == book.puzzleCount) cairo_show_page(cr);
+    ok = !out.failed;
   }
-  for (int page = layout.puzzlePages; page < pages; ++page) {
-    DrawPageFrame(cr, layout, fonts, kAnswerTitle, title, page, pages);
-    for (size_t i = 0; i < layout.answers.size(); ++i) {
-      if (layout.answers[i].page == page) DrawAnswer(cr, book.puzzles[i], layout.answers[i], fonts);
+  if (ok && options.answers) {
+    AnswerPager pager(layout);
+    int page = -1;
+    for (int n = 1; ok && n < count; ++n) {
+      if (!book.chosen[static_cast<size_t>(n)]) continue;
+      if (!ReadBookPuzzle(book, n, puzzle, problem)) {
+        ok = false;
+        break;
+      }
+      const AnswerPlace place = pager.Next(puzzle.record.rows);
+      if (place.page != page) {
+        if (page >= 0) cairo_show_page(cr);
+        page = place.page;
+        DrawPageFrame(cr, layout, fonts, kAnswerTitle, title, page, pages);
+      }
+      DrawAnswer(cr, puzzle, place, fonts);
+      ok = !out.failed;
     }
-    cairo_show_page(cr);
+    if (ok && page >= 0) cairo_show_page(cr);
   }
 
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  FreeSheetFonts(fonts);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    problem = std::string("cairo could not make the PDF: ") + cairo_status_to_string(status);
-    pdf.clear();
-    return false;
+  if (out.failed && (ok || problem.empty())) {
+    ok = false;
+    problem = out.failure;
   }
-  return true;
+  if (ok && status != CAIRO_STATUS_SUCCESS) {
+    problem = std::string("cairo could not make the PDF: ") + cairo_status_to_string(status);
+    ok = false;
+  }
+  return ok;
 }

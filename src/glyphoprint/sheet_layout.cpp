@@ -32,7 +32,7 @@ double ContentBottom(const SheetLayout& layout) {
   return layout.paper.height - kMargin;
 }
 
-PuzzlePlace PlacePuzzle(const PuzzleRecord& record, const Box& slot, int perPage) {
+PuzzlePlace PlaceIn(const PuzzleRecord& record, const Box& slot, int perPage) {
   PuzzlePlace place;
   place.slot = slot;
   const double headingSize = perPage == 4 ? kSmallHeadingSize : kHeadingSize;
@@ -106,7 +106,8 @@ std::string DescriptionText(const PrintedPuzzle& puzzle) {
   return text;
 }
 
-SheetLayout LayOutSheets(const PuzzleBook& book, const Paper& paper, int perPage, bool answers) {
+SheetLayout LayOutFrame(const Paper& paper, int perPage, bool answers, int puzzles,
+                        const std::vector<uint8_t>& rowCounts) {
   SheetLayout layout;
   layout.paper = paper;
   layout.perPage = perPage;
@@ -114,42 +115,67 @@ SheetLayout LayOutSheets(const PuzzleBook& book, const Paper& paper, int perPage
   layout.instructionBaseline = layout.titleBaseline + kInstructionSize + 6;
   layout.ruleY = layout.instructionBaseline + 6;
   layout.folioBaseline = paper.height - kMargin + kFolioSize + 8;
-
-  const double top = ContentTop(layout);
-  const double share = (ContentBottom(layout) - top) / perPage;
-  const double width = paper.width - 2 * kMargin;
-  const int count = static_cast<int>(book.puzzles.size());
-  for (int i = 0; i < count; ++i) {
-    const Box slot = {kMargin, top + (i % perPage) * share, width, share};
-    PuzzlePlace place = PlacePuzzle(book.puzzles[i].record, slot, perPage);
-    place.page = i / perPage;
-    layout.puzzles.push_back(std::move(place));
+  layout.puzzlePages = (puzzles + perPage - 1) / perPage;
+  if (answers && puzzles > 0) {
+    AnswerPager pager(layout);
+    int last = layout.puzzlePages;
+    for (uint8_t rows : rowCounts) last = pager.Next(rows).page;
+    layout.answerPages = last - layout.puzzlePages + 1;
   }
-  layout.puzzlePages = (count + perPage - 1) / perPage;
+  return layout;
+}
 
+PuzzlePlace PlacePuzzle(const SheetLayout& layout, int i, const PuzzleRecord& record) {
+  const double top = ContentTop(layout);
+  const double share = (ContentBottom(layout) - top) / layout.perPage;
+  const double width = layout.paper.width - 2 * kMargin;
+  const Box slot = {kMargin, top + (i % layout.perPage) * share, width, share};
+  PuzzlePlace place = PlaceIn(record, slot, layout.perPage);
+  place.page = i / layout.perPage;
+  return place;
+}
+
+// Answer entries follow one another down the page: the number and description, then the
+// quotation's rows as on the board; an entry never breaks across pages.
+constexpr double kAnswerLine = kAnswerSize * 1.35;
+constexpr double kAnswerGap = kAnswerSize * 0.7;
+
+AnswerPager::AnswerPager(const SheetLayout& layout)
+    : top_(ContentTop(layout)),
+      bottom_(ContentBottom(layout)),
+      page_(layout.puzzlePages),
+      y_(top_) {}
+
+AnswerPlace AnswerPager::Next(int rows) {
+  const double height = kAnswerLine * (1 + rows);
+  if (y_ + height > bottom_ && y_ > top_) {
+    ++page_;
+    y_ = top_;
+  }
+  AnswerPlace place;
+  place.page = page_;
+  place.headingBaseline = y_ + kAnswerSize;
+  for (int r = 1; r <= rows; ++r) {
+    place.rowBaselines.push_back(place.headingBaseline + r * kAnswerLine);
+  }
+  y_ += height + kAnswerGap;
+  return place;
+}
+
+SheetLayout LayOutSheets(const std::vector<PrintedPuzzle>& puzzles, const Paper& paper, int perPage,
+                         bool answers) {
+  std::vector<uint8_t> rowCounts;
+  for (const PrintedPuzzle& puzzle : puzzles) {
+    rowCounts.push_back(static_cast<uint8_t>(puzzle.record.rows));
+  }
+  const int count = static_cast<int>(puzzles.size());
+  SheetLayout layout = LayOutFrame(paper, perPage, answers, count, rowCounts);
+  for (int i = 0; i < count; ++i)
+    layout.puzzles.push_back(PlacePuzzle(layout, i, puzzles[i].record));
   if (answers) {
-    // Answer entries follow one another down the page: the number and description, then the
-    // quotation's rows as on the board; an entry never breaks across pages.
-    const double line = kAnswerSize * 1.35;
-    const double entryGap = kAnswerSize * 0.7;
-    int page = layout.puzzlePages;
-    double y = top;
-    for (const PrintedPuzzle& puzzle : book.puzzles) {
-      const double height = line * (1 + puzzle.record.rows);
-      if (y + height > ContentBottom(layout) && y > top) {
-        ++page;
-        y = top;
-      }
-      AnswerPlace place;
-      place.page = page;
-      place.headingBaseline = y + kAnswerSize;
-      for (int r = 1; r <= puzzle.record.rows; ++r) {
-        place.rowBaselines.push_back(place.headingBaseline + r * line);
-      }
-      layout.answers.push_back(place);
-      y += height + entryGap;
-    }
-    layout.answerPages = count > 0 ? page - layout.puzzlePages + 1 : 0;
+    AnswerPager pager(layout);
+    for (const PrintedPuzzle& puzzle : puzzles)
+      layout.answers.push_back(pager.Next(puzzle.record.rows));
   }
   return layout;
 }

@@ -1,7 +1,7 @@
 // Where everything stands on the printed sheets, in points from the page's top left corner:
 // the page frame (title, instructions, page number), the place of each Glyphogram, its board
 // of symbol boxes with a letter box under each, its key list, and the answer pages. Computed
-// before drawing so that the drawing and the tests read the same places.
+// by the same functions for the drawing and for the tests.
 #pragma once
 
 #include <string>
@@ -63,7 +63,30 @@ struct SheetLayout {
   std::vector<AnswerPlace> answers;  // empty without --answers
 };
 
-SheetLayout LayOutSheets(const PuzzleBook& book, const Paper& paper, int perPage, bool answers);
+// The page frame, and the page counts of `puzzles` Glyphograms whose board rows are `rowCounts`
+// (in the order of printing); the places themselves are left empty.
+SheetLayout LayOutFrame(const Paper& paper, int perPage, bool answers, int puzzles,
+                        const std::vector<uint8_t>& rowCounts);
+
+// The place of the `i`th Glyphogram printed (0-based).
+PuzzlePlace PlacePuzzle(const SheetLayout& layout, int i, const PuzzleRecord& record);
+
+// Places the answer entries one after another, from the first answer page on.
+class AnswerPager {
+ public:
+  explicit AnswerPager(const SheetLayout& layout);
+  AnswerPlace Next(int rows);  // the next entry, of a board of `rows` rows
+
+ private:
+  double top_;
+  double bottom_;
+  int page_;
+  double y_;
+};
+
+// The whole layout of `puzzles`, every place included.
+SheetLayout LayOutSheets(const std::vector<PrintedPuzzle>& puzzles, const Paper& paper, int perPage,
+                         bool answers);
 
 // The texts of the page frame, shared by the drawing and the tests.
 std::string SheetTitle(const std::string& creator);

@@ -116,9 +116,15 @@ TEST_F(FilesTest, CommandLineFaultsAndTheSelection) {
       {{"--answers=yes", "BOOK.glp"}, kExitUsage, "option '--answers' takes no value"},
       {{"-n", "6", "BOOK.glp"}, kExitUnprintable, "there is no Glyphogram 6; the file holds 5"},
       {{"-n", "2-9", "BOOK.glp"}, kExitUnprintable, "there is no Glyphogram 9"},
-      {{"-n", "0", "BOOK.glp"}, kExitUnprintable, "'0' is not a Glyphogram number"},
-      {{"-n", "4-2", "BOOK.glp"}, kExitUnprintable, "'4-2' is not a Glyphogram number"},
-      {{"-n", "1,,2", "BOOK.glp"}, kExitUnprintable, "'' is not a Glyphogram number"},
+      {{"-n", "99999999999", "BOOK.glp"}, kExitUnprintable, "there is no Glyphogram 99999999999"},
+      // A list that is not one of numbers and rising ranges is a bad command line, whatever
+      // the file holds.
+      {{"-n", "0", "BOOK.glp"}, kExitUsage, "'0' is not a Glyphogram number"},
+      {{"-n", "4-2", "BOOK.glp"}, kExitUsage, "'4-2' is not a Glyphogram number"},
+      {{"-n", "1,,2", "BOOK.glp"}, kExitUsage, "'' is not a Glyphogram number"},
+      {{"--numbers=2-", "BOOK.glp"}, kExitUsage, "'2-' is not a Glyphogram number"},
+      {{"-n", "1,x", "BOOK.glp"}, kExitUsage, "'x' is not a Glyphogram number"},
+      {{"-n", "", "BOOK.glp"}, kExitUsage, "'' is not a Glyphogram number"},
       {{"-o", "no-such-folder/x.pdf", "BOOK.glp"},
        kExitNoOutput,
        "no-such-folder/x.pdf: No such file or directory"},

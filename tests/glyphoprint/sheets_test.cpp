@@ -24,6 +24,11 @@ namespace {
 constexpr double kDpi = 100;
 constexpr int kInk = 128;  // a pixel darker than this is ink
 
+// The chosen Glyphograms of a puzzle file, all read.
+struct TestBook {
+  std::vector<PrintedPuzzle> puzzles;
+};
+
 class SheetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,11 +40,19 @@ class SheetsTest : public ::testing::Test {
     puzzleFile = RecordFile{};
   }
   // The Glyphograms as glyphoprint reads them, for the layout the drawing follows.
-  PuzzleBook Book(const std::string& selection = "") {
+  TestBook Book(const std::string& selection = "") {
     PuzzleBook book;
     std::string problem;
-    EXPECT_TRUE(ReadPuzzleBook("BOOK.glp", selection, book, problem)) << problem;
-    return book;
+    TestBook read;
+    EXPECT_TRUE(OpenPuzzleBook("BOOK.glp", selection, book, problem)) << problem;
+    for (int n = 1; n < static_cast<int>(book.chosen.size()); ++n) {
+      PrintedPuzzle puzzle;
+      if (book.chosen[static_cast<size_t>(n)] && ReadBookPuzzle(book, n, puzzle, problem)) {
+        read.puzzles.push_back(puzzle);
+      }
+    }
+    ClosePuzzleBook();
+    return read;
   }
 
  private:
@@ -56,7 +69,8 @@ TEST_F(SheetsTest, AWriteProtectedPuzzleFileIsRead) {
   }
   PuzzleBook book;
   std::string problem;
-  const bool read = ReadPuzzleBook("BOOK.glp", "", book, problem);
+  const bool read = OpenPuzzleBook("BOOK.glp", "", book, problem);
+  if (read) ClosePuzzleBook();
   if (getuid() == 0) {
     ASSERT_EQ(seteuid(0), 0);
   }
@@ -182,7 +196,7 @@ TEST_F(SheetsTest, TextLayerHasDescriptionsAndOnlyTheAnswerPageHasTheQuotations)
 // Every box of every Glyphogram on `page` stands where the layout says: its sides are inked, a
 // symbol box has ink inside, a letter box none unless `filled` says so; the gaps of the board
 // are white; and all of it lies inside the Glyphogram's share of the page.
-void ExpectPageAsLaidOut(const GreyPage& grey, const SheetLayout& layout, const PuzzleBook& book,
+void ExpectPageAsLaidOut(const GreyPage& grey, const SheetLayout& layout, const TestBook& book,
                          int page) {
   int seen = 0;
   for (size_t i = 0; i < layout.puzzles.size(); ++i) {
@@ -221,7 +235,7 @@ void ExpectPageAsLaidOut(const GreyPage& grey, const SheetLayout& layout, const 
 }
 
 TEST_F(SheetsTest, RenderedBoxesStandWhereTheLayoutSaysSymbolsInkedLetterBoxesEmpty) {
-  const PuzzleBook book = Book();
+  const TestBook book = Book();
   struct Case {
     int perPage;
     const char* paper;
@@ -232,7 +246,7 @@ TEST_F(SheetsTest, RenderedBoxesStandWhereTheLayoutSaysSymbolsInkedLetterBoxesEm
     const CommandRun run = RunGlyphoprint(
         {"-p", std::to_string(c.perPage), "--paper", c.paper, "BOOK.glp", "-o", "out.pdf"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    const SheetLayout layout = LayOutSheets(book, c.size, c.perPage, false);
+    const SheetLayout layout = LayOutSheets(book.puzzles, c.size, c.perPage, false);
     ASSERT_EQ(PdfPages("out.pdf"), layout.puzzlePages);
     for (int page = 0; page < layout.puzzlePages; ++page) {
       SCOPED_TRACE("per page " + std::to_string(c.perPage) + ", page " + std::to_string(page + 1));
@@ -253,8 +267,8 @@ TEST_F(SheetsTest, SavedPositionShowsItsLettersOnlyWithSaved) {
   }
   SavePuzzle(2);
   ClosePuzzleFile();
-  const PuzzleBook book = Book("2");
-  const SheetLayout layout = LayOutSheets(book, kPaperA4, 1, false);
+  const TestBook book = Book("2");
+  const SheetLayout layout = LayOutSheets(book.puzzles, kPaperA4, 1, false);
   const PuzzleRecord& record = book.puzzles[0].record;
   const PuzzlePlace& place = layout.puzzles[0];
 
