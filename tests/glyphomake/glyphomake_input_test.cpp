@@ -281,6 +281,9 @@ void StopWriter(Writer& w) {
 // within a small margin of the same run over 20; keeping the 10 000 a file holds would take
 // some 20 MiB more.
 TEST_F(GlyphomakeInputTest, RunsKeepNoQuotationTheyWillNotWrite) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, so its peak grows with any work";
+#endif
   auto writeQuotations = [](const std::string& name, int count) {
     std::string text;
     for (int i = 0; i < count; ++i)
