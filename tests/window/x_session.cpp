@@ -109,7 +109,18 @@ std::string MissingWindowTool() {
   return std::string();
 }
 
-XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("xvfb")) {
+namespace {
+
+// True when a client reaches the X server at `display` (xdotool asks it for the screen's size).
+bool DisplayAnswers(const std::string& display) {
+  const std::string command = "DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+// Starts Xvfb on a display number of its own choosing; display_ stays empty when it did not say.
+void XServer::StartXvfb(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -139,6 +150,26 @@ XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("
     number += c;
   }
   close(fds[0]);
+}
+
+void XServer::StopXvfb() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  display_.clear();
+}
+
+XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("xvfb")) {
+  // Servers started at the same moment by other test runs can meet on one display number, and
+  // then one of them answers no client: such a server is ended and another one started.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    StartXvfb(width, height);
+    if (display_.empty() || DisplayAnswers(display_)) break;
+    StopXvfb();
+  }
   if (display_.empty() || !windowManager) return;
 
   // openbox, with a home of its own so that runs share nothing.

@@ -28,6 +28,9 @@ class XServer {
   std::string windowManagerLog() const;  // what openbox said
 
  private:
+  void StartXvfb(int width, int height);
+  void StopXvfb();
+
   pid_t pid_ = -1;
   pid_t windowManager_ = -1;
   std::string display_;
