@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -119,37 +120,37 @@ bool DisplayAnswers(const std::string& display) {
 
 }  // namespace
 
-// Starts Xvfb on a display number of its own choosing; display_ stays empty when it did not say.
+// Starts Xvfb on a display number picked at random from a wide range, rather than the lowest
+// free one (-displayfd): a server that another test run is ending still holds its number's
+// sockets for a moment, and a new server that takes the same number then answers no client.
+// display_ is set once a client reaches the server; it stays empty when the server ended or
+// did not answer in time.
 void XServer::StartXvfb(int width, int height) {
-  int fds[2];
-  if (pipe(fds) != 0) return;
+  static std::mt19937 random{std::random_device{}()};
+  const std::string display =
+      ":" + std::to_string(std::uniform_int_distribution<int>(200, 29999)(random));
   pid_ = fork();
   if (pid_ == 0) {
-    close(fds[0]);
     WriteOutputTo(log_);
-    std::string fd = std::to_string(fds[1]);
-    // -displayfd: the server takes a free display number and writes it to the pipe.
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
+  if (pid_ < 0) return;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMs(20000));
   while (std::chrono::steady_clock::now() < deadline) {
-    if (poll(&p, 1, 200) <= 0) continue;
-    char c;
-    ssize_t n = read(fds[0], &c, 1);
-    if (n <= 0) break;
-    if (c == '\n') {
-      display_ = ":" + number;
-      break;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {  // the number was taken, or Xvfb failed
+      pid_ = -1;
+      return;
     }
-    number += c;
+    if (DisplayAnswers(display)) {
+      display_ = display;
+      return;
+    }
+    SleepMs(50);
   }
-  close(fds[0]);
 }
 
 void XServer::StopXvfb() {
@@ -163,12 +164,11 @@ void XServer::StopXvfb() {
 }
 
 XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("xvfb")) {
-  // Servers started at the same moment by other test runs can meet on one display number, and
-  // then one of them answers no client: such a server is ended and another one started.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // A server that ended at once (its number was taken) or answers no client is ended and
+  // another one started, on another number.
+  for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
     StartXvfb(width, height);
-    if (display_.empty() || DisplayAnswers(display_)) break;
-    StopXvfb();
+    if (display_.empty()) StopXvfb();
   }
   if (display_.empty() || !windowManager) return;
 
