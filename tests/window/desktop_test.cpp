@@ -72,16 +72,9 @@ std::string Output(const std::string& command, int& status) {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string missing = MissingWindowTool();
-    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
-    ScreenFont font{};
-    std::string why;
-    if (!LoadScreenFont(ScreenFontPath(), font, why))
-      GTEST_SKIP() << "no console font: install console-data";
-    std::string make = std::string(GLYPHO_BIN_DIR) + "/glyphomake --seed 16 --author Glypho -o " +
-                       (dir.path() / "SAMPLE").string() + " " + GLYPHO_SOURCE_DIR +
-                       "/play/quotes.txt >/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string why = WindowTestsCannotRun();
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(MakeSamplePuzzleFile(dir.path().string()));
   }
 
   // An X server of that size, with openbox when asked (the test is skipped without it).

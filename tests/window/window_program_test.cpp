@@ -40,17 +40,9 @@ int HighlightedRow(const WindowProgram& program) {
 class WindowProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string missing = MissingWindowTool();
-    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
-    ScreenFont font{};
-    std::string why;
-    if (!LoadScreenFont(ScreenFontPath(), font, why))
-      GTEST_SKIP() << "no console font: install console-data";
-    // The sample puzzle file, always the same.
-    std::string make = std::string(GLYPHO_BIN_DIR) + "/glyphomake --seed 16 --author Glypho -o " +
-                       (dir.path() / "SAMPLE").string() + " " + GLYPHO_SOURCE_DIR +
-                       "/play/quotes.txt >/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string why = WindowTestsCannotRun();
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(MakeSamplePuzzleFile(dir.path().string()));
     server = std::make_unique<XServer>();
     ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
   }

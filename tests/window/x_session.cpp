@@ -110,6 +110,22 @@ std::string MissingWindowTool() {
   return std::string();
 }
 
+std::string WindowTestsCannotRun() {
+  const std::string missing = MissingWindowTool();
+  if (!missing.empty()) return "needs " + missing;
+  ScreenFont font{};
+  std::string why;
+  if (!LoadScreenFont(ScreenFontPath(), font, why)) return "no console font: install console-data";
+  return std::string();
+}
+
+bool MakeSamplePuzzleFile(const std::string& dir) {
+  const std::string make = std::string(GLYPHO_BIN_DIR) +
+                           "/glyphomake --seed 16 --author Glypho -o " + dir + "/SAMPLE " +
+                           GLYPHO_SOURCE_DIR + "/play/quotes.txt >/dev/null";
+  return std::system(make.c_str()) == 0;
+}
+
 namespace {
 
 // True when a client reaches the X server at `display` (xdotool asks it for the screen's size).

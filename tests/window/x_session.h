@@ -15,6 +15,12 @@
 // The tools the window tests need, or the Debian package to install for the first missing one.
 std::string MissingWindowTool();
 
+// Why the window tests cannot run here, "" when they can: a tool missing, or no console font.
+std::string WindowTestsCannotRun();
+
+// Writes the tests' sample puzzle file, always the same, as `dir`/SAMPLE.glp (and .gsr).
+bool MakeSamplePuzzleFile(const std::string& dir);
+
 class XServer {
  public:
   // Starts Xvfb with a screen of that size, and with the openbox window manager when asked;

@@ -35,6 +35,10 @@ bool AskBeforeClosing() {
 void EndProcessAs(int sig) {
   std::fflush(nullptr);
   if (sig == 0) std::exit(0);
+  RaiseAgain(sig);
+}
+
+void RaiseAgain(int sig) {
   sigset_t unblock;
   sigemptyset(&unblock);
   sigaddset(&unblock, sig);

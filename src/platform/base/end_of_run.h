@@ -19,6 +19,11 @@ void RunEndOfRunWork();
 // when the program started, exit status 128 + sig).
 [[noreturn]] void EndProcessAs(int sig);
 
+// Raises `sig` with it unblocked, so that the process dies of it as its disposition says; where
+// that lets the process go on, it ends with status 128 + sig. Only async-signal-safe calls, so a
+// signal handler may use it too.
+[[noreturn]] void RaiseAgain(int sig);
+
 // Closing the window is the user's own way out, so it may first ask about work not yet saved
 // (the player's letters). The program sets the question while it holds such work and clears it
 // when it leaves; the question shows the program's own message, does what the answer asks, and

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/base/end_of_run.h"
 #include "platform/window/window_state.h"
 
 namespace {
@@ -27,12 +28,7 @@ void DieOf(int sig) {
   sigemptyset(&fallback.sa_mask);
   fallback.sa_handler = SIG_DFL;
   sigaction(sig, &fallback, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  RaiseAgain(sig);
 }
 
 void OnEndRequest(int sig) {
