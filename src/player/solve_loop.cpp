@@ -120,7 +120,7 @@ void StartAttempt(SolveAttempt& attempt) {
 // The record's line for this solve; the note says so when it could not be written.
 void RecordSolve(uint8_t n, int64_t seconds, int given, std::string& note) {
   const SolveEntry entry{RecordDateNow(),
-                         EscapeRecordField(puzzleFile.realPath),
+                         RecordFileName(puzzleFile.realPath),
                          n,
                          RecordDescription(currentRecord.description),
                          seconds,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -121,6 +122,14 @@ std::string SolveRecordPath() {
   }
   while (state.size() > 1 && state.back() == '/') state.pop_back();
   return state + "/glypho/solved.tsv";
+}
+
+std::string RecordFileName(const std::string& realPath) {
+  if (!realPath.empty() && realPath[0] == '/') return EscapeRecordField(realPath);
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return EscapeRecordField(realPath);
+  const std::string folder = cwd;
+  return EscapeRecordField(folder + (folder.back() == '/' ? "" : "/") + realPath);
 }
 
 std::string EscapeRecordField(const std::string& text) {
@@ -266,7 +275,7 @@ SolveRecord ReadSolveRecord() {
 
 bool RecordHoldsSolve(const SolveRecord& record, const std::string& file, int number,
                       const std::string& description) {
-  const std::string escapedFile = EscapeRecordField(file);
+  const std::string escapedFile = RecordFileName(file);
   const std::string escapedDescription = RecordDescription(description);
   return std::any_of(record.entries.begin(), record.entries.end(), [&](const SolveEntry& e) {
     return e.number == number && e.file == escapedFile && e.description == escapedDescription;

@@ -25,6 +25,9 @@ struct SolveEntry {
 // The record's path; empty when neither XDG_STATE_HOME nor HOME names an absolute folder.
 std::string SolveRecordPath();
 
+// The puzzle file's name in the record: `realPath` (the file the name leads to) made absolute.
+std::string RecordFileName(const std::string& realPath);
+
 // A text escaped for one field of the record.
 std::string EscapeRecordField(const std::string& text);
 // A description (code page 437) as the record holds it: UTF-8, escaped.
@@ -50,7 +53,7 @@ struct SolveRecord {
 };
 SolveRecord ReadSolveRecord();
 
-// Whether the record holds a solve of Glyphogram `number` of the file at `file` (absolute) with
+// Whether the record holds a solve of Glyphogram `number` of the file at `file` (its realPath) with
 // the description `description` (code page 437, as in the puzzle file).
 bool RecordHoldsSolve(const SolveRecord& record, const std::string& file, int number,
                       const std::string& description);
