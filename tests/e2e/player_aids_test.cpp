@@ -85,6 +85,22 @@ TEST(PlayerAidsEndToEnd, GlyphoplayWithAidsSolvedWithF6ShowsTheNoteAndRecordsOne
   std::sort(want.begin(), want.end());
   EXPECT_EQ(shown, want) << term.RowText(18) << "\n" << term.RowText(20);
 
+  // The help window lists the aids below the keys' lines, in the same colours.
+  term.Send(kF1);
+  ASSERT_TRUE(term.WaitForTextAnywhere("exits without saving."));
+  term.Settle();
+  EXPECT_NE(term.RowText(16).find("The number after each Symbol's box counts its cells."),
+            std::string::npos);
+  EXPECT_NE(term.RowText(17).find("A letter next to two Symbols or more shows in magenta."),
+            std::string::npos);
+  EXPECT_NE(term.RowText(18).find("A solved Glyphogram is noted, timed and recorded."),
+            std::string::npos);
+  EXPECT_EQ(term.Cell(13, 18).bg, kAnsiOfPc[3]);
+  EXPECT_EQ(term.Cell(13, 18).fg, term.Cell(13, 15).fg);
+  term.Send("x");  // closes the help, and is not entered
+  ASSERT_TRUE(
+      term.WaitUntil([&] { return term.RowText(16).find("Symbol's box") == std::string::npos; }));
+
   const int bells = term.Bells();
   for (int k = 1; k <= entries; ++k) {
     term.Send(kF6);
