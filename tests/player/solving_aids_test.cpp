@@ -219,8 +219,21 @@ TEST_F(SolvingAidsTest, TheLastRightLetterShowsTheNoteWithTheTimeAndTheTone) {
     std::remove(RecordPath().c_str());
   }
 
+  // A position saved solved is no new solve when opened: not before F2.
+  ResetState();
+  StartHeadlessScreen();
+  PuzzleRecord saved = MakeGlyphogram({"ABBA"}, "Pair");
+  saved.keys[0].entered = 'A';
+  saved.keys[1].entered = 'B';
+  OpenWith(saved);
+  ASSERT_TRUE(Solve({KeyF6, KeyRight, 'B'}));
+  EXPECT_EQ(HeadlessRowText(25).substr(0, 78), kLegend);
+  EXPECT_TRUE(HeadlessTones().empty());
+  EXPECT_FALSE(Exists(RecordPath()));
+
   // The next key brings the legend back; play goes on, and a deletion and the same letter
   // again are no second solve.
+  WritePuzzleFile("PLAY.GLP", "Tester", {MakeGlyphogram({"ABBA"}, "Pair")});
   ResetState();
   StartHeadlessScreen();
   OpenPuzzleFileNamed("PLAY.GLP");
