@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/colours.h"
+
 // Set once at start from the command line and the environment; off by default.
 void SetSolverAids(bool on);
 bool SolverAidsOn();
@@ -17,8 +19,8 @@ void SetAidsShown(bool shown);
 
 // The colours of an entry whose letter stands beside another symbol too: white on magenta, a
 // background no other mark of the player uses.
-constexpr int kDuplicateForeground = 15;
-constexpr int kDuplicateBackground = 5;
+constexpr PcColour kDuplicateForeground = White;
+constexpr PcColour kDuplicateBackground = Magenta;
 
 // How many board cells carry entry k's symbol (1-based k).
 int SymbolCellCount(int16_t k);
