@@ -178,3 +178,25 @@ TEST_F(AidsSettingTest, SolvedPrintsTheRecordAsATableWithoutTakingTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AidsSettingTest, ADamagedRecordIsReportedAtStartOnlyWithTheAidsOn) {
+  std::filesystem::create_directories(state_ / "glypho");
+  std::ofstream(state_ / "glypho" / "solved.tsv")
+      << kSolveRecordHeader << "\nnot\ta\tsolve\n2026-01-01T10:00:00+0000\t/p/A.glp\t1\tA\t5\t0\n";
+  for (bool aids : {true, false}) {
+    HeadlessReset();
+    HeadlessScriptExtended(kScanF3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWithArguments(aids ? std::vector<std::string>{"/nl", "--aids"}
+                                    : std::vector<std::string>{"/nl"}),
+              0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("solved.tsv: line 2 is damaged; it is skipped") != std::string::npos, aids)
+        << err;
+    EXPECT_EQ(err.find("line 3"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
