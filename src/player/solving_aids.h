@@ -17,9 +17,10 @@ bool SolverAidsOn();
 bool AidsShown();
 void SetAidsShown(bool shown);
 
-// The colours of an entry whose letter stands beside another symbol too: white on magenta, a
-// background no other mark of the player uses.
-constexpr PcColour kDuplicateForeground = White;
+// The colours of an entry whose letter stands beside another symbol too: light grey on magenta,
+// a background no other mark of the player uses; on a monochrome screen it shows as plain text,
+// apart from the bold letters and the inverse empty entries.
+constexpr PcColour kDuplicateForeground = LightGrey;
 constexpr PcColour kDuplicateBackground = Magenta;
 
 // How many board cells carry entry k's symbol (1-based k).

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint8_t kBoxAttr = 0x70;        // black on light grey
-constexpr uint8_t kDuplicateAttr = 0x5F;  // white on magenta
+constexpr uint8_t kDuplicateAttr = 0x57;  // light grey on magenta
 constexpr uint8_t kSingleLetterAttr = 0x1F;
 constexpr uint8_t kHiliteAttr = 0x4E;
 constexpr std::pair<int, int> kTone = {220, 200};
