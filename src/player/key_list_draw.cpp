@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/player.h"
+#include "player/solving_aids.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/screen.h"
 
@@ -13,6 +14,14 @@ constexpr int kKeyTop = 17;
 void PutEntry(const KeyEntry& entry, int fg, int bg) {
   PutText(entry.x, entry.y, fg, bg, std::string(1, static_cast<char>(entry.symbol)));
   PutText(entry.x + 2, entry.y, fg, bg, std::string(1, static_cast<char>(entry.entered)));
+}
+
+// With the aids shown: the count of the entry's cells in the two columns right of its box,
+// which every line of boxes leaves free, in the boxes' colours.
+void PutCount(int16_t k) {
+  const KeyEntry& entry = currentRecord.keys[k - 1];
+  if (entry.x + 5 > 79) return;
+  PutText(entry.x + 4, entry.y, Black, LightGrey, CountText(SymbolCellCount(k)));
 }
 
 void WriteLineAt(int column, int row, const uint8_t (&chars)[5]) {
@@ -44,12 +53,19 @@ void DrawKeyFrames(int16_t count) {
 void DrawKeyList() {
   DrawKeyFrames(currentRecord.keyCount);
   SetColors(Black, LightGrey);
-  for (int k = 1; k <= currentRecord.keyCount; ++k) {
+  for (int16_t k = 1; k <= currentRecord.keyCount; ++k) {
     const KeyEntry& entry = currentRecord.keys[k - 1];
-    if (entry.entered != ' ') {
+    const bool marked = AidsShown() && IsDuplicateLetter(k);
+    if (marked) {
+      PutEntry(entry, kDuplicateForeground, kDuplicateBackground);
+    } else if (entry.entered != ' ') {
       PutEntry(entry, 14, 1);
     } else {
       PutEntry(entry, 0, 7);
+    }
+    if (AidsShown()) {
+      NoteDuplicateMarkDrawn(k, marked);
+      PutCount(k);
     }
   }
 }
@@ -57,8 +73,12 @@ void DrawKeyList() {
 void DrawKeyEntry(int16_t k) {
   if (k < 1 || k > currentRecord.keyCount) return;
   const KeyEntry& entry = currentRecord.keys[k - 1];
+  const bool marked = AidsShown() && entry.highlight == 0 && IsDuplicateLetter(k);
+  if (AidsShown()) NoteDuplicateMarkDrawn(k, marked);
   if (entry.highlight != 0) {
     PutEntry(entry, 14, 4);
+  } else if (marked) {
+    PutEntry(entry, kDuplicateForeground, kDuplicateBackground);
   } else if (entry.entered == ' ') {
     PutEntry(entry, 0, 7);
   } else {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "player/player.h"
+#include "player/solve_record.h"
+#include "player/solving_aids.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/choose_file.h"
 #include "screen/framed_window.h"
@@ -19,6 +21,7 @@ namespace {
 const std::string kPlayerTitle = " G L Y P H O  - Version 1.1 ";
 constexpr int kMaxListed = 200;
 constexpr std::size_t kListedDescription = 60;
+constexpr uint8_t kSolvedMark = 251;  // the check mark
 
 void PlayerScreen() {
   TitledScreen(kPlayerTitle, 1, 2);
@@ -62,12 +65,22 @@ bool ListPuzzleTitles() {
   const int count = CountPuzzles();
   const int listed = std::min(count, kMaxListed);
   std::vector<PickItem> items(listed + 1);
+  std::vector<std::string> descriptions(listed + 1);
   ReadNextPuzzle();  // the header
   for (int i = 1; i <= listed; ++i) {
     ReadNextPuzzle();
+    descriptions[i] = currentRecord.description;
     items[i].text = currentRecord.description.substr(0, kListedDescription);
   }
   UnlockRecords(puzzleFile);
+  // With the aids on, the Glyphograms the record holds a solve of are marked.
+  if (SolverAidsOn()) {
+    const SolveRecord record = ReadSolveRecord();
+    for (int i = 1; i <= listed; ++i) {
+      if (RecordHoldsSolve(record, puzzleFile.realPath, i, descriptions[i]))
+        items[i].mark = kSolvedMark;
+    }
+  }
 
   if (listed == 0) {
     CentredMessage(" This file holds no Glyphograms. ");

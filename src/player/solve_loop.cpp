@@ -2,9 +2,13 @@
 // through its key list, letters entered, help, reset, practice mode, cheat and save, until the
 // player leaves with Esc, F10 or the right mouse button.
 #include <array>
+#include <string>
 
 #include "platform/base/end_of_run.h"
+#include "platform/clock.h"
 #include "player/player.h"
+#include "player/solve_record.h"
+#include "player/solving_aids.h"
 #include "puzzle/puzzle_file.h"
 #include "screen/screen.h"
 
@@ -91,6 +95,61 @@ struct CloseQuestionSet {
   ~CloseQuestionSet() { SetCloseQuestion(nullptr); }
 };
 
+// The aids shown for the length of one SolvePuzzle, when they are on.
+struct AidsShownWhileSolving {
+  AidsShownWhileSolving() { SetAidsShown(SolverAidsOn()); }
+  ~AidsShownWhileSolving() { SetAidsShown(false); }
+};
+
+// One attempt at the Glyphogram, with the aids on: from its opening, or from F2, to its solve.
+// A Glyphogram opened already solved has nothing left to solve until F2.
+struct SolveAttempt {
+  uint64_t startUs = 0;
+  std::array<bool, kKeyEntries> given{};  // the entries that F6 filled in
+  bool solved = false;
+  std::string note;  // on row 25 in place of the legend, until the next key
+};
+
+void StartAttempt(SolveAttempt& attempt) {
+  attempt.startUs = ClockMicroseconds();
+  attempt.given.fill(false);
+  attempt.solved = GlyphogramSolved();
+  attempt.note.clear();
+}
+
+// The record's line for this solve; the note says so when it could not be written.
+void RecordSolve(uint8_t n, int64_t seconds, int given, std::string& note) {
+  const SolveEntry entry{RecordDateNow(),
+                         RecordFileName(puzzleFile.realPath),
+                         n,
+                         RecordDescription(currentRecord.description),
+                         seconds,
+                         given};
+  std::string why;
+  if (!AppendSolve(entry, why)) note += "; not recorded: " + why;
+}
+
+// After a letter changed: the duplicate marks brought up to date, and the solve noted once, with
+// the tone, when the last right letter went in.
+void AfterLetterChanged(SolveAttempt& attempt, uint8_t n) {
+  if (!AidsShown()) return;
+  RedrawDuplicateMarks();
+  if (attempt.solved || !GlyphogramSolved()) return;
+  attempt.solved = true;
+  const int64_t seconds = static_cast<int64_t>((ClockMicroseconds() - attempt.startUs) / 1000000);
+  int given = 0;
+  for (bool g : attempt.given) given += g ? 1 : 0;
+  attempt.note = SolvedNoteText(seconds, given);
+  RecordSolve(n, seconds, given, attempt.note);
+  ErrorTone();
+}
+
+void ShowSolvedNote(SolveAttempt& attempt) {
+  if (attempt.note.empty()) return;
+  PutText(1, 25, Yellow, Black, PadToWidth(" " + attempt.note, 78, ' '));
+  attempt.note.clear();
+}
+
 }  // namespace
 
 // A record without key entries (never written by the editor) is shown and may be reset, saved
@@ -103,6 +162,9 @@ void SolvePuzzle(uint8_t n) {
   }
   // Only the Hilite may be marked while keys are awaited, whatever the file held.
   ClearAllHilites();
+  const AidsShownWhileSolving aids;
+  SolveAttempt attempt;
+  if (AidsShown()) StartAttempt(attempt);
   ShowCreatorTitle();
   DrawBoard();
   ShowInstructions();
@@ -121,6 +183,7 @@ void SolvePuzzle(uint8_t n) {
   do {
     SetCursorShape(CursorShape::Hidden);
     DrawStatusLine(practice);
+    ShowSolvedNote(attempt);
     solvedPosition = position;
     code = ReadKeyCode();
     KeyEntry* entry = position >= 1 ? &currentRecord.keys[position - 1] : nullptr;
@@ -150,6 +213,7 @@ void SolvePuzzle(uint8_t n) {
         }
         DrawKeyEntry(position);
         ApplyKeyToBoard(position);
+        AfterLetterChanged(attempt, n);
         break;
       case KeyF1:
         ShowSolvingHelp();
@@ -160,15 +224,19 @@ void SolvePuzzle(uint8_t n) {
         position = count >= 1 ? 1 : 0;
         SetHilite(position, 1);
         DrawKeyEntry(position);
+        if (AidsShown()) StartAttempt(attempt);
         break;
       case KeyF5:
         practice = !practice;
         break;
       case KeyF6:
         if (entry == nullptr) break;
+        // A letter counts as given when F6 changed it, once however often.
+        if (entry->entered != entry->solution) attempt.given[position - 1] = true;
         entry->entered = entry->solution;
         DrawKeyEntry(position);
         ApplyKeyToBoard(position);
+        AfterLetterChanged(attempt, n);
         break;
       case KeyF9:
         SaveAndShow(n, position);
@@ -185,6 +253,7 @@ void SolvePuzzle(uint8_t n) {
         }
         DrawKeyEntry(position);
         ApplyKeyToBoard(position);
+        AfterLetterChanged(attempt, n);
         break;
     }
   } while (code != KeyEsc && code != MouseRightButton && code != KeyF10);

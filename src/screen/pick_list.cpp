@@ -50,6 +50,7 @@ void DrawPickRows(PickItem* items, int first, int visible, uint8_t width) {
     } else {
       PutWindowText(2, r, item.text, kListAttr);
     }
+    if (item.mark != 0) PutWindowChars(1, r, 1, item.mark, kListAttr);
   }
 }
 

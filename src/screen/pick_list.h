@@ -8,6 +8,7 @@
 struct PickItem {
   std::string text;     // at most 60 characters
   uint8_t highlighted;  // 1 while drawn as the current entry
+  uint8_t mark = 0;     // a character in the list's free first column; 0 for none
 };
 
 // items[1..count] are the entries (items[0] unused). Returns the chosen index, 0 when cancelled.

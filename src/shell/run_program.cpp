@@ -6,6 +6,8 @@
 #include "info/title_screens.h"
 #include "platform/printer.h"
 #include "platform/session.h"
+#include "player/solve_record.h"
+#include "player/solving_aids.h"
 #include "screen/screen.h"
 #include "shell/deliverable.h"
 #include "shell/shell.h"
@@ -15,14 +17,19 @@ namespace {
 void PrintUsage(const char* namePrefix) {
   std::printf(
       "Usage: %s%s [/nl]\n"
+      "       %s%s [/nl] --aids\n"
+      "       %s%s --solved\n"
       "%s\n"
       "\n"
       "  /nl          start at the main menu, without the title screens\n"
+      "  --aids       the solver's aids: counts, duplicate letters, a note and record of solves\n"
+      "  --solved     print the record of solves and exit\n"
       "  -h, --help   show this text and exit\n"
       "  --version    show the version and exit\n"
       "\n"
       "Puzzle files are looked up in the current directory.\n",
-      namePrefix, programIdentity.name, programIdentity.purpose);
+      namePrefix, programIdentity.name, namePrefix, programIdentity.name, namePrefix,
+      programIdentity.name, programIdentity.purpose);
 }
 
 // The release of Glypho, which glyphomake and the manual pages report too. (glypho's main
@@ -62,7 +69,14 @@ int RunFromCommandLine(int argc, char** argv, const char* namePrefix) {
       PrintVersion(namePrefix);
       return 0;
     }
+    if (std::strcmp(argv[1], "--solved") == 0) {
+      const std::string name = std::string(namePrefix) + programIdentity.name;
+      return PrintSolveRecord(stdout, stderr, name.c_str());
+    }
   }
+  const std::string name = std::string(namePrefix) + programIdentity.name;
+  SetSolverAids(AidsRequested(argc, argv, name));
+  if (SolverAidsOn()) ReportDamagedSolveRecord(name);
 
   PlatformStart();
   SetTextWindow(1, 1, 80, 25);

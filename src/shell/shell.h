@@ -21,6 +21,12 @@ int RunFromCommandLine(int argc, char** argv, const char* namePrefix = "");
 // True when the first argument is exactly "/nl": the title screens are skipped.
 bool SkipsTitleScreens(int argc, char** argv);
 
+// True when the solver's aids are asked for: --aids among the arguments, or GLYPHO_AIDS=on.
+// Another value than on or off is reported on standard error (naming `programName`).
+bool AidsRequested(int argc, char** argv, const std::string& programName);
+// With the aids on, at start: each damaged line of the record of solves, on standard error.
+void ReportDamagedSolveRecord(const std::string& programName);
+
 // The title sequence unless skipped, the main menu until Quit, then a cleared light grey screen.
 void RunProgram(int argc, char** argv);
 

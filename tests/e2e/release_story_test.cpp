@@ -61,7 +61,8 @@ TEST(ReleaseStory, VersionsManualPagesAndPathsAgree) {
     SCOPED_TRACE(page);
     const std::string text = ReadText(std::string(GLYPHO_BIN_DIR) + "/man/" + page);
     for (const char* setting : {"TERM", "LC_ALL", "LC_CTYPE", "LANG", "NO_COLOR", "GLYPHO_MOUSE",
-                                "GLYPHO_PRINTER", "\\-h", "\\-\\-help", "\\-\\-version", "/nl"}) {
+                                "GLYPHO_PRINTER", "\\-h", "\\-\\-help", "\\-\\-version", "/nl",
+                                "GLYPHO_AIDS", "XDG_STATE_HOME", "\\-\\-aids", "\\-\\-solved"}) {
       EXPECT_NE(text.find(setting), std::string::npos) << setting;
     }
     EXPECT_NE(text.find(".B on\n"), std::string::npos) << "GLYPHO_MOUSE=on";
