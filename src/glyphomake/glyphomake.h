@@ -204,6 +204,8 @@ struct Verdict {
   std::string rival;                 // the best reading other than the quotation's own
   std::string differs;               // the quotation's letters on whose symbols they differ
   std::vector<std::string> outside;  // words not in the dictionary (with no letter given)
+  int ownRank = 0;                   // where the quotation's own reading ranks (1 the best),
+                                     // 0 when the readings found do not hold it
   SolveResult solved;                // the search itself (empty when words were outside)
 };
 

@@ -123,6 +123,17 @@ Verdict VerifyQuotation(const std::vector<std::string>& words, const std::string
   v.readings = v.solved.readings.size();
   v.orMore = v.solved.bound != SolveBound::None;
   const int own = RankOfPlainReading(v.solved);
+  if (own >= 0) {
+    // Readings as good as it (a tie) rank before it.
+    const Reading& mine = v.solved.readings[static_cast<size_t>(own)];
+    v.ownRank = 1;
+    for (const Reading& r : v.solved.readings) {
+      if (&r != &mine &&
+          (r.cost < mine.cost || (r.cost == mine.cost && r.letters <= mine.letters))) {
+        ++v.ownRank;
+      }
+    }
+  }
   if (v.readings >= 2) {
     v.kind = VerdictKind::Several;
     const Reading& rival = v.solved.readings[own == 0 ? 1 : 0];
@@ -181,8 +192,12 @@ std::string DescribeVerdict(const Verdict& v, const SolverLimits& limits) {
     case VerdictKind::Several: {
       std::string spaced;
       for (const char c : v.differs) spaced += std::string(spaced.empty() ? "" : " ") + c;
-      return Number(v.readings) + (v.orMore ? " or more" : "") + " readings: best rival \"" +
-             v.rival + "\", differing on the symbols of " + spaced + " (" + effort + ")";
+      const std::string own = v.ownRank > 0
+                                  ? "its own ranks " + Number(static_cast<uint64_t>(v.ownRank))
+                                  : "its own not among them";
+      return Number(v.readings) + (v.orMore ? " or more" : "") + " readings (" + own +
+             "): best rival \"" + v.rival + "\", differing on the symbols of " + spaced + " (" +
+             effort + ")";
     }
     case VerdictKind::Undecidable:
       break;

@@ -25,7 +25,7 @@ constexpr uint64_t kClockEvery = 64;  // nodes between two looks at the clock
 constexpr double kLetterShare[26] = {8.17, 1.29, 2.78, 4.25, 12.70, 2.23, 2.02, 6.09, 6.97,
                                      0.15, 0.77, 4.03, 2.41, 6.75,  7.51, 1.93, 0.10, 5.99,
                                      6.33, 9.06, 2.76, 0.98, 2.36,  0.15, 1.97, 0.07};
-constexpr double kMarkShare[4] = {0.5, 1.0, 0.2, 0.2};
+constexpr double kMarkShare[4] = {1.5, 10.0, 1.0, 0.5};
 
 int ValueOf(char c) {
   const size_t at = kReadingCharacters.find(c);

@@ -19,7 +19,7 @@ enum class WordTier : uint8_t { Small, Medium, Large, Huge };
 constexpr int kWordRanks = 5;  // tiers 0..3, and 4 for a name found only in the huge list
 
 // The cost of a word of each rank in a reading's score: doubling from tier to tier.
-constexpr int kRankCost[kWordRanks] = {1, 2, 4, 8, 16};
+constexpr int kRankCost[kWordRanks] = {1, 3, 9, 27, 81};
 
 // The characters a symbol may stand for: the letters, then the marks.
 constexpr std::string_view kReadingCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ'.?-";

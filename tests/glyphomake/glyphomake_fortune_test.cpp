@@ -192,7 +192,13 @@ TEST_F(GlyphomakeFortuneTest, RateAndSortByDifficulty) {
     rate("3", order, order);
     double last = order == "easy" ? 0 : 11;
     for (const SourceRecord& r : Glyphograms(order + ".gsr")) {
-      const double raw = RateGlyphogram(r).raw;
+      // Rated as --sort rates: with the solver's verdict on the quotation's words.
+      SourceRecord plain = r;
+      const std::vector<std::string> lines = PlainLines(r);
+      for (size_t i = 0; i < lines.size(); ++i) plain.lines[i] = lines[i];
+      const SolverLimits limits;
+      const Verdict verdict = VerifyQuotation(QuotationWords(plain), "", limits);
+      const double raw = RateGlyphogram(r, &verdict, &limits).raw;
       if (order == "easy") {
         EXPECT_GE(raw, last) << r.quoteRow1;
       } else {
