@@ -32,7 +32,8 @@ TEST_F(GlyphomakeVerifyTest, EachQuotationGetsItsVerdict) {
   const std::string at = TestDataPath(kQuotes) + ":";
   EXPECT_EQ(lines[0].rfind(at + "3: unique (", 0), 0u) << lines[0];
   EXPECT_NE(lines[1].find(at + "6: "), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find(" readings: best rival \""), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" readings (its own "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("): best rival \""), std::string::npos) << lines[1];
   // The rivals differ from it only in GOD.
   const size_t differ = lines[2].find("differing on the symbols of ");
   ASSERT_NE(differ, std::string::npos) << lines[2];
