@@ -95,6 +95,7 @@ void AddCandidate(Word& w, const std::string& text, int cost, const Search& s) {
   w.letters.push_back(letters);
 }
 
+// The endings of `length` marks, or the marks of that length that stand alone.
 std::vector<std::string> MarkStrings(size_t length, bool alone) {
   std::vector<std::string> all;
   if (length == 0) all.emplace_back();
@@ -126,8 +127,8 @@ bool SamePattern(const uint8_t* symbols, std::string_view text) {
 }
 
 // The candidates of `w`: each dictionary word of the pattern of its first n - k symbols followed
-// by k marks (k up to three), or all marks, whose whole pattern is the word's. A string made
-// both ways (a word ending in an apostrophe) is kept once, from the longest dictionary word.
+// by an ending of k marks, or marks standing alone, whose whole pattern is the word's. The
+// dictionary's words hold no . ? -, so each string is made one way only.
 void FindCandidates(Word& w, const Search& s) {
   const size_t n = w.Length();
   const std::string symbols(w.symbols.begin(), w.symbols.end());
@@ -137,8 +138,7 @@ void FindCandidates(Word& w, const Search& s) {
     std::vector<std::string> marks;
     for (const std::string& m : MarkStrings(k, k == n)) {
       bool fits = SamePattern(w.symbols.data() + (n - k), m);
-      for (size_t i = 0; i < k && fits; ++i)
-        fits = m[i] == '\'' || s.mayEndWords[w.symbols[n - k + i]];
+      for (size_t i = 0; i < k && fits; ++i) fits = s.mayEndWords[w.symbols[n - k + i]];
       if (fits) marks.push_back(m);
     }
     if (marks.empty()) continue;
@@ -153,11 +153,7 @@ void FindCandidates(Word& w, const Search& s) {
         text.assign(word.text);
         text += m;
         if (k > 0 && !SamePattern(w.symbols.data(), text)) continue;
-        bool longer = false;
-        for (size_t j = 1; j <= k && !longer && m[0] == '\''; ++j) {
-          longer = WordRank(std::string_view(text).substr(0, n - k + j), s.limits.largest) >= 0;
-        }
-        if (!longer) AddCandidate(w, text, kRankCost[word.rank], s);
+        AddCandidate(w, text, kRankCost[word.rank], s);
       }
     }
   }
