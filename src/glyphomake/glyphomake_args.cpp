@@ -57,7 +57,7 @@ const char kHelp[] =
     "      --words TIER   the dictionary: the word lists up to small, medium (the\n"
     "                     default), large or huge\n"
     "      --nodes N      the solver's bound in words tried per quotation (20000)\n"
-    "      --time-limit MS  its bound in milliseconds per quotation (500)\n"
+    "      --time-limit MS  its bound in milliseconds per quotation (2000)\n"
     "  -v, --verbose      list the skipped fortune entries and why\n"
     "  -q, --quiet        no summary line and no warnings about folded characters\n"
     "  -h, --help         show this help and exit\n"

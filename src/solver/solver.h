@@ -28,7 +28,7 @@ constexpr size_t kTrailingMarksMax = 3;  // the longest ending of a word
 struct SolverLimits {
   WordTier largest = WordTier::Medium;  // the dictionary: every tier up to this one
   uint64_t nodes = 20000;               // candidate words tried
-  int milliseconds = 500;               // time of one search
+  int milliseconds = 2000;              // time of one search
   size_t readings = 200;                // readings counted before the search stops
 };
 
