@@ -127,6 +127,10 @@ struct DifficultyFigures {
   int score = 1;             // 1 (easy) to 10 (hard)
 };
 
+// What the solver found: one reading, several, or no answer (words outside the dictionary, a
+// bound hit).
+enum class VerdictKind : uint8_t { Unique, Several, Undecidable };
+
 // A quotation taken as the editor takes it: the typed rows laid out, the description.
 struct AcceptedQuotation {
   int line = 0;         // the line of the text where it starts
@@ -136,8 +140,8 @@ struct AcceptedQuotation {
   int score = 0;
   std::string givens;         // the plain characters given in the puzzle's saved position (--give)
   DifficultyFigures figures;  // its difficulty's figures
-  bool unique = false;        // the solver found one reading (with the givens)
-  std::string verdict;        // the solver's verdict, as --verify prints it
+  VerdictKind kind = VerdictKind::Undecidable;  // the solver's verdict (with the givens)
+  std::string verdict;                          // the solver's verdict, as --verify prints it
 };
 
 // What became of a block: accepted, or refused with every reason; the foldings made.
@@ -193,8 +197,6 @@ extern const char kFoldToSpace[];
 const char* FoldedText(int32_t cp, bool quotation);
 
 // --- Readings.
-
-enum class VerdictKind : uint8_t { Unique, Several, Undecidable };
 
 // What the solver made of a quotation with its given letters.
 struct Verdict {

@@ -193,7 +193,7 @@ void SolveKept(const MakeOptions& options, Tally& tally) {
     } else {
       v = VerifyQuotation(words, "", options.limits);
     }
-    q.unique = v.kind == VerdictKind::Unique;
+    q.kind = v.kind;
     q.verdict = DescribeVerdict(v, options.limits);
     q.figures = RateGlyphogram(q.record, &v, &options.limits);
     q.difficulty = q.figures.raw;
@@ -209,12 +209,16 @@ void PrintVerdicts(const std::vector<std::string>& labels, const Tally& tally) {
     for (const char c : q.givens) givens += std::string(givens.empty() ? "" : " ") + c;
     std::printf("%s:%d: %s%s\n", labels[q.input].c_str(), q.line, q.verdict.c_str(),
                 givens.empty() ? "" : ("; given: " + givens).c_str());
-    if (q.unique) {
-      ++unique;
-    } else if (q.verdict.rfind("not decidable", 0) == 0) {
-      ++undecidable;
-    } else {
-      ++several;
+    switch (q.kind) {
+      case VerdictKind::Unique:
+        ++unique;
+        break;
+      case VerdictKind::Several:
+        ++several;
+        break;
+      case VerdictKind::Undecidable:
+        ++undecidable;
+        break;
     }
   }
   std::printf("verify: %zu unique, %zu with several readings, %zu not decidable\n", unique, several,
@@ -352,9 +356,9 @@ std::optional<int> Report(const MakeOptions& options, const InputsRead& reading,
     return kExitRefused;
   }
   if (options.strict && options.verify) {
-    const size_t unfair =
-        static_cast<size_t>(std::count_if(tally.kept.begin(), tally.kept.end(),
-                                          [](const AcceptedQuotation& q) { return !q.unique; }));
+    const size_t unfair = static_cast<size_t>(
+        std::count_if(tally.kept.begin(), tally.kept.end(),
+                      [](const AcceptedQuotation& q) { return q.kind != VerdictKind::Unique; }));
     if (unfair > 0) {
       Complain("--strict --verify: " + std::to_string(unfair) + " of " +
                Plural(tally.kept.size(), "Glyphogram") +
