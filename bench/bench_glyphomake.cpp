@@ -1,7 +1,8 @@
 // glyphomake over 100 MB of valid quotations beside `wc` (lines, words and bytes, in C.UTF-8)
 // of the same file, each the median of three runs. The input is generated in a scratch folder
 // (made-up quotations of random words, each with its description line) and removed
-// afterwards.
+// afterwards. Then glyphomake --check --verify on 1 000 real quotations (the sample file's,
+// repeated), whose every word the solver must read, beside --check alone.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +105,40 @@ double MedianRun(const std::vector<std::string>& words, const std::vector<std::s
   return times[times.size() / 2];
 }
 
+constexpr size_t kVerifyQuotations = 1000;
+constexpr double kVerifyBudgetMs = 25;  // a quotation, on average
+
+// The sample file's quotation blocks, repeated until there are `count`.
+void WriteRepeatedSample(const std::string& path, size_t count) {
+  std::ifstream in(std::string(GLYPHO_SOURCE_DIR) + "/play/quotes.txt");
+  std::vector<std::string> blocks;
+  std::string line, block;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      if (!block.empty()) blocks.push_back(block);
+      block.clear();
+    } else if (line[0] != '#') {
+      block += line + "\n";
+    }
+  }
+  if (!block.empty()) blocks.push_back(block);
+  if (blocks.empty()) throw std::runtime_error("no quotations in play/quotes.txt");
+  std::ofstream out(path);
+  for (size_t n = 0; n < count; ++n) out << blocks[n % blocks.size()] << "\n";
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void RunVerifyBenchmark(const std::string& program, const std::vector<std::string>& locale) {
+  WriteRepeatedSample("sample1000.txt", kVerifyQuotations);
+  const double checked = MedianRun({program, "-n", "sample1000.txt"}, locale);
+  // One run: it takes seconds, and the solver's bounds make it steady.
+  const double verified = TimeRun({program, "-n", "--verify", "sample1000.txt"}, locale);
+  const double each = verified / kVerifyQuotations;
+  AddBenchRow("glyphomake -n --verify, 1 000 sample quotations", FormatMs(verified),
+              "-n " + FormatMs(checked), verified / checked,
+              "<= 25 ms a quotation (" + FormatMs(each) + ")", each <= kVerifyBudgetMs);
+}
+
 }  // namespace
 
 void RunGlyphomakeBenchmark() {
@@ -124,6 +161,7 @@ void RunGlyphomakeBenchmark() {
                 made / wc, "<= 3 x wc", made <= kBudget * wc);
     AddBenchRow("  glyphomake -n, the same file", FormatMs(checked), "wc " + FormatMs(wc),
                 checked / wc, "<= 3 x wc", checked <= kBudget * wc);
+    RunVerifyBenchmark(program, locale);
   } catch (...) {
     fs::current_path(previous);
     RemoveBenchDirectory(dir);

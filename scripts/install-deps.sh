@@ -25,6 +25,11 @@ packages+=(openbox xclip)
 packages+=(ncurses-term)
 # screen, tmux: the multiplexer tests run glyphoplay inside a real GNU screen and a real tmux.
 packages+=(screen tmux)
+# wamerican-small, wamerican, wamerican-large, wamerican-huge: the SCOWL word lists of four size
+# tiers that the build folds into glyphomake's dictionary (--verify, --give, --rate).
+packages+=(wamerican-small wamerican wamerican-large wamerican-huge)
+# fortunes-min: the fortune file that scripts/solver-figures.sh measures the solver on.
+packages+=(fortunes-min)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do

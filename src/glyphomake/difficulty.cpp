@@ -1,7 +1,8 @@
 // The difficulty of a Glyphogram, 1 (easy) to 10 (hard), from figures that do not depend on
 // which symbols stand for which letters: how many symbols there are to find, how many stand
 // only once, the short words and the words with a repeated symbol that give a solver a start,
-// and how far the letter frequencies are from those of English.
+// and how far the letter frequencies are from those of English; with the solver's verdict, also
+// how much searching the quotation took and how many readings it has.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,7 +20,8 @@ constexpr int kFootholdsMax = 3;  // short words and pattern words count up to t
 
 }  // namespace
 
-DifficultyFigures RateGlyphogram(const SourceRecord& record) {
+DifficultyFigures RateGlyphogram(const SourceRecord& record, const Verdict* verdict,
+                                 const SolverLimits* limits) {
   std::array<uint8_t, 256> plain{};  // symbol to letter; unused while not enciphered
   for (int k = 0; k < record.keyCount; ++k) plain[record.keys[k].symbol] = record.keys[k].solution;
 
@@ -69,9 +71,28 @@ DifficultyFigures RateGlyphogram(const SourceRecord& record) {
   const double symbolShare = std::clamp((f.symbols - 6) / 20.0, 0.0, 1.0);
   const double onceShare = f.symbols > 0 ? static_cast<double>(f.once) / f.symbols : 0;
   const double unlike = std::clamp((f.distance - 0.2) / 0.4, 0.0, 1.0);
-  const double x = 0.6 * symbolShare + 0.2 * onceShare + 0.2 * unlike -
-                   0.05 * std::min(f.shortWords, kFootholdsMax) -
-                   0.03 * std::min(f.patternWords, kFootholdsMax);
+  double x = 0.6 * symbolShare + 0.2 * onceShare + 0.2 * unlike -
+             0.05 * std::min(f.shortWords, kFootholdsMax) -
+             0.03 * std::min(f.patternWords, kFootholdsMax);
+  if (verdict != nullptr && limits != nullptr) {
+    // The figures above make 60 % of it, the solver's effort (from 1 node to the node bound on
+    // a logarithmic scale) and the rival readings (from one reading to the readings bound
+    // likewise; a quotation that is not decidable counts as at the bound) 20 % each.
+    f.solved = true;
+    f.nodes = verdict->solved.nodes;
+    f.readings = verdict->readings;
+    f.undecidable = verdict->kind == VerdictKind::Undecidable;
+    const double nodeBound = static_cast<double>(std::max<uint64_t>(limits->nodes, 2));
+    const double readingBound = static_cast<double>(std::max<size_t>(limits->readings, 2));
+    const double effort =
+        std::clamp(std::log(1.0 + static_cast<double>(f.nodes)) / std::log(nodeBound), 0.0, 1.0);
+    const double rivals =
+        f.undecidable ? 1.0
+                      : std::clamp(std::log(static_cast<double>(std::max<size_t>(f.readings, 1))) /
+                                       std::log(readingBound),
+                                   0.0, 1.0);
+    x = 0.6 * std::clamp(x, 0.0, 1.0) + 0.2 * effort + 0.2 * rivals;
+  }
   f.raw = 1 + 9 * std::clamp(x, 0.0, 1.0);
   f.score = static_cast<int>(std::lround(f.raw));
   return f;

@@ -12,6 +12,7 @@
 
 #include "options/option_table.h"
 #include "puzzle/puzzle_record.h"
+#include "solver/solver.h"
 
 // Exit statuses besides 0 (success) and the run-time error numbers of a failed file operation
 // (2 to 160, see platform/run_error.h), which none of these equals.
@@ -45,7 +46,16 @@ struct MakeOptions {
   bool shuffle = false;                    // --shuffle
   bool rate = false;                       // --rate: print each difficulty
   SortOrder sort = SortOrder::None;        // --sort easy|hard
+  bool verify = false;                     // --verify: report each quotation's readings
+  std::optional<size_t> give;              // --give N: N given letters in the saved position
+  bool giveAuto = false;                   // --give auto: the fewest that leave one reading
+  SolverLimits limits;                     // --words, --nodes, --time-limit
 };
+
+// The solver runs (on every accepted quotation) for --verify, --give, --rate and --sort.
+inline bool UsesSolver(const MakeOptions& o) {
+  return o.verify || o.give || o.giveAuto || o.rate || o.sort != SortOrder::None;
+}
 
 // Reads argv into `options`. Prints --help and --version itself (Exit0), and a usage error with
 // a hint at --help to stderr (Usage).
@@ -103,6 +113,24 @@ struct QuotationBlock {
 };
 constexpr size_t kBlockLinesMax = 64;
 
+struct DifficultyFigures {
+  int symbols = 0;           // distinct symbols (the key list)
+  int once = 0;              // symbols that stand only once
+  int shortWords = 0;        // words of one to three symbols
+  int patternWords = 0;      // words in which a symbol repeats
+  double distance = 0;       // of the letter frequencies from English, 0 to 1
+  bool solved = false;       // the solver's figures below are set
+  uint64_t nodes = 0;        // the solver's effort: candidate words tried
+  size_t readings = 0;       // dictionary readings found (with its givens)
+  bool undecidable = false;  // a bound was hit with fewer than two readings, or words outside
+  double raw = 0;            // the sum before rounding
+  int score = 1;             // 1 (easy) to 10 (hard)
+};
+
+// What the solver found: one reading, several, or no answer (words outside the dictionary, a
+// bound hit).
+enum class VerdictKind : uint8_t { Unique, Several, Undecidable };
+
 // A quotation taken as the editor takes it: the typed rows laid out, the description.
 struct AcceptedQuotation {
   int line = 0;         // the line of the text where it starts
@@ -110,6 +138,10 @@ struct AcceptedQuotation {
   SourceRecord record;  // quoteRow1, quoteRow2, lines, rows, columns and description set
   double difficulty = 0;
   int score = 0;
+  std::string givens;         // the plain characters given in the puzzle's saved position (--give)
+  DifficultyFigures figures;  // its difficulty's figures
+  VerdictKind kind = VerdictKind::Undecidable;  // the solver's verdict (with the givens)
+  std::string verdict;                          // the solver's verdict, as --verify prints it
 };
 
 // What became of a block: accepted, or refused with every reason; the foldings made.
@@ -164,26 +196,54 @@ int32_t NextCodePoint(const std::string& text, size_t& at);
 extern const char kFoldToSpace[];
 const char* FoldedText(int32_t cp, bool quotation);
 
-// --- Difficulty.
+// --- Readings.
 
-struct DifficultyFigures {
-  int symbols = 0;       // distinct symbols (the key list)
-  int once = 0;          // symbols that stand only once
-  int shortWords = 0;    // words of one to three symbols
-  int patternWords = 0;  // words in which a symbol repeats
-  double distance = 0;   // of the letter frequencies from English, 0 to 1
-  double raw = 0;        // the sum before rounding
-  int score = 1;         // 1 (easy) to 10 (hard)
+// What the solver made of a quotation with its given letters.
+struct Verdict {
+  VerdictKind kind = VerdictKind::Undecidable;
+  size_t readings = 0;               // dictionary readings found
+  bool orMore = false;               // the readings bound was hit: that many or more
+  std::string rival;                 // the best reading other than the quotation's own
+  std::string differs;               // the quotation's letters on whose symbols they differ
+  std::vector<std::string> outside;  // words not in the dictionary (with no letter given)
+  int ownRank = 0;                   // where the quotation's own reading ranks (1 the best),
+                                     // 0 when the readings found do not hold it
+  SolveResult solved;                // the search itself (empty when words were outside)
 };
 
+// The words of a laid-out quotation (its display lines, not enciphered).
+std::vector<std::string> QuotationWords(const SourceRecord& record);
+
+// The verdict on the quotation `words` with the characters `givens` given.
+Verdict VerifyQuotation(const std::vector<std::string>& words, const std::string& givens,
+                        const SolverLimits& limits);
+
+// The letters to give: `count` of them by the rule (the symbols that split the rival readings
+// most, then the most frequent), or with `automatic` the fewest found that leave one reading.
+// `verdict` is the verdict with those givens.
+std::string ChooseGivens(const std::vector<std::string>& words, size_t count, bool automatic,
+                         const SolverLimits& limits, Verdict& verdict);
+
+// One line of --verify: "unique", "N readings: ..." or "not decidable: ...".
+std::string DescribeVerdict(const Verdict& verdict, const SolverLimits& limits);
+
+// Sets the given letters (plain characters of `givens`) of an enciphered Glyphogram as a
+// player's entered letters: in the key entries and in the board cells that show them.
+void ApplyGivens(const std::string& givens, PuzzleRecord& record);
+
+// --- Difficulty.
+
 // The difficulty of a laid-out quotation, enciphered or not: from its display lines and, when
-// it has a key list, the letters behind the symbols.
-DifficultyFigures RateGlyphogram(const SourceRecord& record);
+// it has a key list, the letters behind the symbols; with `verdict`, the solver's effort and
+// the number of readings too.
+DifficultyFigures RateGlyphogram(const SourceRecord& record, const Verdict* verdict = nullptr,
+                                 const SolverLimits* limits = nullptr);
 
 // --- Writing.
 
 // Writes base + ".gsr" and base + ".glp" in the current directory from the quotations, as the
 // editor writes them: the header with the author, then each quotation enciphered in turn.
+// The puzzle file holds each quotation's givens as its saved position.
 void WriteGlyphogramFiles(const std::string& base, const std::string& author,
                           std::vector<AcceptedQuotation>& quotations);
 

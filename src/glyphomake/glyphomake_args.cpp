@@ -41,9 +41,23 @@ const char kHelp[] =
     "      --max N        write at most N Glyphograms (the first, or with --shuffle\n"
     "                     N chosen at random)\n"
     "      --shuffle      choose and write the quotations in a random order\n"
-    "      --rate         print the difficulty (1 easy to 10 hard) of each quotation\n"
+    "      --rate         print the difficulty (1 easy to 10 hard) of each quotation,\n"
+    "                     with the solver's effort and number of readings\n"
     "      --sort ORDER   write the Glyphograms easiest first (easy) or hardest\n"
     "                     first (hard)\n"
+    "      --verify       solve each quotation with the dictionary and report it\n"
+    "                     unique (one reading), N readings (with the best rival)\n"
+    "                     or not decidable (a word outside the dictionary, or a\n"
+    "                     bound hit); with --strict, write nothing unless every\n"
+    "                     one is unique\n"
+    "      --give N|auto  give N letters of each Glyphogram in the puzzle file's\n"
+    "                     saved position (the symbols that split the rival\n"
+    "                     readings most, then the most frequent), or with auto\n"
+    "                     the fewest found that leave one reading\n"
+    "      --words TIER   the dictionary: the word lists up to small, medium (the\n"
+    "                     default), large or huge\n"
+    "      --nodes N      the solver's bound in words tried per quotation (20000)\n"
+    "      --time-limit MS  its bound in milliseconds per quotation (2000)\n"
     "  -v, --verbose      list the skipped fortune entries and why\n"
     "  -q, --quiet        no summary line and no warnings about folded characters\n"
     "  -h, --help         show this help and exit\n"
@@ -72,7 +86,8 @@ const char kHelp[] =
     "go into one file.\n"
     "\n"
     "Exit status: 0 when every quotation was written (with --fortune: when any was),\n"
-    "1 when some were refused (or there was none), 64 for a bad command line, 65 when\n"
+    "1 when some were refused (or there was none, or --strict --verify found one\n"
+    "that is not unique), 64 for a bad command line, 65 when\n"
     "the input is not text, 66 when it cannot be read (or is a folder or a device),\n"
     "73 when the files exist already or their folder cannot be entered; a failed file\n"
     "operation ends with \"Runtime error N\" and status N (2 to 160).\n";
@@ -109,6 +124,43 @@ std::string TakeMax(MakeOptions& options, const char* value) {
     return std::string("--max takes a number from 1 to 4294967295, not '") + value + "'";
   }
   options.max = count;
+  return "";
+}
+
+std::string TakeGive(MakeOptions& options, const char* value) {
+  size_t count = 0;
+  if (std::string(value) == "auto") {
+    options.giveAuto = true;
+  } else if (ParseCount(value, count) && count <= kKeyEntries) {
+    options.give = count;
+  } else {
+    return std::string("--give takes a number from 1 to 30 or auto, not '") + value + "'";
+  }
+  return "";
+}
+
+std::string TakeWords(MakeOptions& options, const char* value) {
+  if (!WordTierNamed(value, options.limits.largest)) {
+    return std::string("--words takes small, medium, large or huge, not '") + value + "'";
+  }
+  return "";
+}
+
+std::string TakeNodes(MakeOptions& options, const char* value) {
+  size_t count = 0;
+  if (!ParseCount(value, count)) {
+    return std::string("--nodes takes a number from 1 to 4294967295, not '") + value + "'";
+  }
+  options.limits.nodes = count;
+  return "";
+}
+
+std::string TakeTimeLimit(MakeOptions& options, const char* value) {
+  size_t ms = 0;
+  if (!ParseCount(value, ms) || ms > 3600000) {
+    return std::string("--time-limit takes milliseconds from 1 to 3600000, not '") + value + "'";
+  }
+  options.limits.milliseconds = static_cast<int>(ms);
   return "";
 }
 
@@ -190,6 +242,12 @@ ArgsResult ParseMakeArguments(int argc, char** argv, MakeOptions& options) {
       FlagOption("verbose", 'v', options.verbose),
       {"description", 'd', kTakesValue,
        [&](const char* value) { return TakeDescription(options, value); }},
+      FlagOption("verify", 0, options.verify),
+      {"give", 0, kTakesValue, [&](const char* value) { return TakeGive(options, value); }},
+      {"words", 0, kTakesValue, [&](const char* value) { return TakeWords(options, value); }},
+      {"nodes", 0, kTakesValue, [&](const char* value) { return TakeNodes(options, value); }},
+      {"time-limit", 0, kTakesValue,
+       [&](const char* value) { return TakeTimeLimit(options, value); }},
   };
   const ArgsResult read = ReadCommandLine(kProgram, table, argc, argv, options.inputs);
   if (read != ArgsResult::Run) return read;

@@ -109,10 +109,10 @@ struct Tally {
 };
 
 // How many accepted quotations are kept in memory: none when nothing will be written or
-// rated (--check without --rate), the first --max when they are written as they came, else
-// as many as a file holds (--shuffle and --sort choose among them).
+// solved (--check without --rate, --verify, --give or --sort), the first --max when they are
+// written as they came, else as many as a file holds (--shuffle and --sort choose among them).
 size_t KeptMost(const MakeOptions& options) {
-  if (options.checkOnly && !options.rate) return 0;
+  if (options.checkOnly && !UsesSolver(options)) return 0;
   if (options.max && !options.shuffle && options.sort == SortOrder::None) {
     return std::min(*options.max, kMaxWrittenGlyphograms);
   }
@@ -139,9 +139,9 @@ void Keep(Tally& tally, const SourceRecord& record, int line, size_t input, bool
   q.line = line;
   q.input = input;
   q.record = record;
-  const DifficultyFigures f = RateGlyphogram(q.record);
-  q.difficulty = f.raw;
-  q.score = f.score;
+  q.figures = RateGlyphogram(q.record);
+  q.difficulty = q.figures.raw;
+  q.score = q.figures.score;
   if (at == tally.kept.size()) {
     tally.kept.push_back(std::move(q));
   } else {
@@ -168,18 +168,65 @@ void ReportFoldings(const std::string& label, const BlockVerdict& v) {
 }
 
 void PrintRating(const std::string& label, const AcceptedQuotation& q) {
-  const DifficultyFigures f = RateGlyphogram(q.record);
+  const DifficultyFigures& f = q.figures;
   std::string text;
   for (int i = 0; i < q.record.rows; ++i) text += (i > 0 ? " / " : "") + q.record.lines[i];
+  std::string solver;
+  if (f.solved) {
+    solver = ", " + std::to_string(f.nodes) + " nodes, " +
+             (f.undecidable ? std::string("not decidable") : Plural(f.readings, "reading"));
+  }
   std::printf(
       "%s:%d: difficulty %d (%.2f): %d symbols, %d used once, %d short words, %d pattern "
-      "words, distance %.2f: %s\n",
+      "words, distance %.2f%s: %s\n",
       label.c_str(), q.line, f.score, f.raw, f.symbols, f.once, f.shortWords, f.patternWords,
-      f.distance, text.c_str());
+      f.distance, solver.c_str(), text.c_str());
+}
+
+// The solver on every kept quotation: its givens (--give), its verdict and its difficulty.
+void SolveKept(const MakeOptions& options, Tally& tally) {
+  for (AcceptedQuotation& q : tally.kept) {
+    const std::vector<std::string> words = QuotationWords(q.record);
+    Verdict v;
+    if (options.give || options.giveAuto) {
+      q.givens = ChooseGivens(words, options.give.value_or(0), options.giveAuto, options.limits, v);
+    } else {
+      v = VerifyQuotation(words, "", options.limits);
+    }
+    q.kind = v.kind;
+    q.verdict = DescribeVerdict(v, options.limits);
+    q.figures = RateGlyphogram(q.record, &v, &options.limits);
+    q.difficulty = q.figures.raw;
+    q.score = q.figures.score;
+  }
+}
+
+// --verify: one line per quotation, then the count of each kind.
+void PrintVerdicts(const std::vector<std::string>& labels, const Tally& tally) {
+  size_t unique = 0, several = 0, undecidable = 0;
+  for (const AcceptedQuotation& q : tally.kept) {
+    std::string givens;
+    for (const char c : q.givens) givens += std::string(givens.empty() ? "" : " ") + c;
+    std::printf("%s:%d: %s%s\n", labels[q.input].c_str(), q.line, q.verdict.c_str(),
+                givens.empty() ? "" : ("; given: " + givens).c_str());
+    switch (q.kind) {
+      case VerdictKind::Unique:
+        ++unique;
+        break;
+      case VerdictKind::Several:
+        ++several;
+        break;
+      case VerdictKind::Undecidable:
+        ++undecidable;
+        break;
+    }
+  }
+  std::printf("verify: %zu unique, %zu with several readings, %zu not decidable\n", unique, several,
+              undecidable);
 }
 
 // What the inputs gave: their names in messages, the counts and the quotations kept.
-struct Reading {
+struct InputsRead {
   std::vector<std::string> labels;  // one per input, "<stdin>" for "-"
   Tally tally;
 };
@@ -187,7 +234,7 @@ struct Reading {
 // Reads and checks the blocks of input `n`, reporting each refusal and folding: the exit status
 // when the input cannot be read or is not text.
 std::optional<int> ReadInput(const MakeOptions& options, size_t n, std::mt19937& random,
-                             Reading& reading) {
+                             InputsRead& reading) {
   const std::string& input = options.inputs[n];
   const std::string label = input == "-" ? "<stdin>" : input;
   reading.labels.push_back(label);
@@ -236,7 +283,7 @@ std::optional<int> ReadInput(const MakeOptions& options, size_t n, std::mt19937&
 
 // Read and check: every input in turn. The exit status when the run ends here.
 std::optional<int> ReadAndCheck(const MakeOptions& options, std::mt19937& random,
-                                Reading& reading) {
+                                InputsRead& reading) {
   for (size_t n = 0; n < options.inputs.size(); ++n) {
     if (const std::optional<int> status = ReadInput(options, n, random, reading)) return status;
   }
@@ -281,11 +328,12 @@ const char* RefusedWord(const MakeOptions& options) {
 
 // Report: the ratings, the summary of --check, and what leaves nothing to write. The exit
 // status when the run ends here.
-std::optional<int> Report(const MakeOptions& options, const Reading& reading, int status) {
+std::optional<int> Report(const MakeOptions& options, const InputsRead& reading, int status) {
   const Tally& tally = reading.tally;
   if (options.rate) {
     for (const AcceptedQuotation& q : tally.kept) PrintRating(reading.labels[q.input], q);
   }
+  if (options.verify) PrintVerdicts(reading.labels, tally);
   const std::string counts = CountsRead(options, tally);
   if (options.checkOnly) {
     if (!options.quiet) {
@@ -306,6 +354,17 @@ std::optional<int> Report(const MakeOptions& options, const Reading& reading, in
     Complain("--strict: " + std::to_string(tally.refused) + " of " + counts + " " +
              RefusedWord(options) + "; nothing written");
     return kExitRefused;
+  }
+  if (options.strict && options.verify) {
+    const size_t unfair = static_cast<size_t>(
+        std::count_if(tally.kept.begin(), tally.kept.end(),
+                      [](const AcceptedQuotation& q) { return q.kind != VerdictKind::Unique; }));
+    if (unfair > 0) {
+      Complain("--strict --verify: " + std::to_string(unfair) + " of " +
+               Plural(tally.kept.size(), "Glyphogram") +
+               " have more than one reading or are not decidable; nothing written");
+      return kExitRefused;
+    }
   }
   return std::nullopt;
 }
@@ -431,9 +490,10 @@ int main(int argc, char** argv) {
   std::mt19937 random;
   SeedChoices(options, random);
 
-  Reading reading;
+  InputsRead reading;
   if (const std::optional<int> status = ReadAndCheck(options, random, reading)) return *status;
   const int status = reading.tally.refused > 0 && !options.fortune ? kExitRefused : 0;
+  if (UsesSolver(options)) SolveKept(options, reading.tally);
   ChooseAndOrder(options, random, reading.tally);
   if (const std::optional<int> ended = Report(options, reading, status)) return *ended;
   Target target;

@@ -172,8 +172,11 @@ TEST(GlyphomakeRatingTest, ProverbsAreEasierThanLongTextsOfRareLetters) {
 // --rate prints the same figures whatever the seed; --sort writes them in that order.
 TEST_F(GlyphomakeFortuneTest, RateAndSortByDifficulty) {
   auto rate = [](const std::string& seed, const std::string& order, const std::string& name) {
-    std::vector<std::string> arguments = {"-a",     "T",      "--fortune", "--fold", "-q",
-                                          "--rate", "--seed", seed,        "-o",     name};
+    // The solver's time bound out of the way, so that only its node bound ends a search on a
+    // slow machine too (a sanitizer build).
+    std::vector<std::string> arguments = {"-a", "T",      "--fortune",    "--fold",
+                                          "-q", "--rate", "--seed",       seed,
+                                          "-o", name,     "--time-limit", "3600000"};
     if (!order.empty()) {
       arguments.push_back("--sort");
       arguments.push_back(order);
@@ -192,7 +195,14 @@ TEST_F(GlyphomakeFortuneTest, RateAndSortByDifficulty) {
     rate("3", order, order);
     double last = order == "easy" ? 0 : 11;
     for (const SourceRecord& r : Glyphograms(order + ".gsr")) {
-      const double raw = RateGlyphogram(r).raw;
+      // Rated as --sort rates: with the solver's verdict on the quotation's words.
+      SourceRecord plain = r;
+      const std::vector<std::string> lines = PlainLines(r);
+      for (size_t i = 0; i < lines.size(); ++i) plain.lines[i] = lines[i];
+      SolverLimits limits;
+      limits.milliseconds = 3600000;
+      const Verdict verdict = VerifyQuotation(QuotationWords(plain), "", limits);
+      const double raw = RateGlyphogram(r, &verdict, &limits).raw;
       if (order == "easy") {
         EXPECT_GE(raw, last) << r.quoteRow1;
       } else {

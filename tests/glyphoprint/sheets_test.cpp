@@ -296,6 +296,42 @@ TEST_F(SheetsTest, SavedPositionShowsItsLettersOnlyWithSaved) {
   }
 }
 
+// The letters glyphomake --give writes are a saved position like a player's: --saved prints
+// them in the board's and the key list's letter boxes, and only those.
+TEST_F(SheetsTest, GivenLettersPrintWithSaved) {
+  WriteWholeFile("given.txt", "Haste makes waste.\n-- Proverb\n");
+  const CommandRun made =
+      RunCommand(ShellQuoted(BinPath("glyphomake")) +
+                 " --quiet --seed 19 --author 'Jo March' --give 3 -o GIVEN" + " given.txt");
+  ASSERT_EQ(made.status, 0) << made.errors;
+  PuzzleBook book;
+  std::string problem;
+  ASSERT_TRUE(OpenPuzzleBook("GIVEN.glp", "", book, problem)) << problem;
+  PrintedPuzzle puzzle;
+  ASSERT_TRUE(ReadBookPuzzle(book, 1, puzzle, problem)) << problem;
+  ClosePuzzleBook();
+  const PuzzleRecord& record = puzzle.record;
+  int given = 0;
+  for (int k = 0; k < record.keyCount; ++k) given += record.keys[k].entered != ' ' ? 1 : 0;
+  ASSERT_EQ(given, 3);
+
+  const SheetLayout layout = LayOutSheets({puzzle}, kPaperA4, 1, false);
+  const PuzzlePlace& place = layout.puzzles[0];
+  const CommandRun run =
+      RunGlyphoprint({"--saved", "--paper", "a4", "GIVEN.glp", "-o", "given.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const GreyPage grey = RenderPage("given.pdf", 1, kDpi);
+  for (const BoxPair& pair : place.board) {
+    const BoardCell& cell = record.cells[pair.index - 1][pair.row - 1];
+    EXPECT_EQ(InkInside(grey, pair.letter) > 0, cell.shown != cell.symbol)
+        << "cell " << pair.index << "," << pair.row;
+  }
+  for (const BoxPair& pair : place.keys) {
+    EXPECT_EQ(InkInside(grey, pair.letter) > 0, record.keys[pair.index - 1].entered != ' ')
+        << "key " << pair.index;
+  }
+}
+
 TEST_F(SheetsTest, PaperFromTheOptionOrElseTheLocale) {
   // A locale of US Letter paper, compiled here where the system has the locale sources.
   const std::string locales = (std::filesystem::current_path() / "locales").string();
