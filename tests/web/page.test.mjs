@@ -1,0 +1,195 @@
+// The web page in headless Chromium: the main menu soon after loading, a Glyphogram of the
+// sample played with keys typed through the DevTools protocol (the canvas equal to the headless
+// platform's screen for the same keys), the saved puzzle file downloaded byte for byte as the
+// terminal program saves it, the saved position kept across a reload, and an idle page's cost.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import * as h from './harness.mjs';
+
+const sample = join(h.webBuild, 'web-data/sample');
+// Into the first Glyphogram of the sample: Play GLYPHO, the file, its creator's box, the first.
+const toFirstBoard = ['F2', 'Enter', 'Enter', 'Enter'];
+// A letter, Train, Cheat: the play itself; then Save.
+const play = ['a', 'F5', 'F6'];
+const save = ['F9'];
+const keyGapMs = 150;
+
+let server, chromium, scratch;
+const figures = {};
+
+before(async () => {
+  scratch = h.scratchDir('tests');
+  server = await h.startServer();
+  chromium = await h.startBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.stop();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+  // The figures for people: the page's size, its start-up and its idle cost.
+  for (const name of ['glypho.wasm', 'glypho.js', 'glypho.data'])
+    figures[name] = statSync(join(h.webBuild, name)).size;
+  console.log('# figures: ' + JSON.stringify(figures));
+});
+
+// A page in a browser context of its own: storage of its own, so the folder starts with the
+// sample alone.
+async function freshPage() {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.errors = errors;
+  return { context, page };
+}
+
+async function openAtMenu(page, query = '') {
+  const started = Date.now();
+  await page.goto(server.url + query);
+  await h.waitForText(page, scratch, 'F2 Play GLYPHO', 5000);
+  return Date.now() - started;
+}
+
+// The canvas compared with glypho's screen on the headless platform after the same keys, in a
+// folder holding the given files.
+function compareWithHeadless(rawFile, files, keys) {
+  const dir = join(scratch, 'headless-' + Date.now());
+  mkdirSync(dir);
+  cpSync(files, dir, { recursive: true });
+  try {
+    execFileSync(h.screenTool, ['compare', h.fontFile, rawFile, dir, ...keys], { encoding: 'utf8' });
+    return '';
+  } catch (e) {
+    return e.stdout || String(e);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The page's saved files, downloaded through its Download button into a folder of the test's.
+async function downloadFromPage(page, name) {
+  const into = join(scratch, 'downloads-' + Date.now());
+  mkdirSync(into);
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: into,
+    browserContextId: page.browserContext().id });
+  await page.click('#download');
+  const [button] = await page.$$(`xpath/.//div[@id="download-list"]/button[text()="${name}"]`);
+  assert.ok(button, `the Download list offers ${name}`);
+  await button.click();
+  const file = join(into, name);
+  const deadline = Date.now() + h.scaled(10000);
+  while (!(existsSync(file) && !readdirSync(into).some(n => n.endsWith('.crdownload')))) {
+    assert.ok(Date.now() < deadline, `${name} was not downloaded`);
+    await new Promise(r => setTimeout(r, 50));
+  }
+  await page.click('#download');  // the list closes again
+  return readFileSync(file);
+}
+
+// Waits until the page's folder holds a file whose bytes differ from `was`.
+async function waitForSavedChange(page, name, was) {
+  const deadline = Date.now() + h.scaled(10000);
+  for (;;) {
+    const now = Buffer.from(await page.evaluate(n =>
+      Array.from(Module.FS.readFile('/glypho/' + n)), name));
+    if (!now.equals(was)) return;
+    assert.ok(Date.now() < deadline, `${name} was never saved`);
+    await new Promise(r => setTimeout(r, 50));
+  }
+}
+
+test('the main menu appears within 5 s of loading', async () => {
+  const { context, page } = await freshPage();
+  figures.menuShownMs = await openAtMenu(page);
+  figures.firstDrawMs = Math.round(await page.evaluate(() => glyphoPage.firstDrawnAt));
+  const text = await h.screenText(page, scratch);
+  for (const item of ['F1 Create Glyphograms', 'F2 Play GLYPHO', 'F3 Announcement', 'F4 Quit'])
+    assert.ok(text.includes(item), `the menu shows ${item}:\n${text}`);
+  // The README's picture of the page.
+  const docs = join(h.repo, 'docs');
+  if (process.env.GLYPHO_WEB_SCREENSHOT) await page.screenshot({ path: join(docs, 'web-page.png') });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('keys through the protocol play a Glyphogram; the canvas is the headless screen', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  await h.pressKeys(page, toFirstBoard, keyGapMs);
+  await h.waitForText(page, scratch, 'F5-Train', 5000);
+  await h.pressKeys(page, play, keyGapMs);
+  await new Promise(r => setTimeout(r, h.scaled(500)));
+  const raw = join(scratch, 'played.rgba');
+  await h.canvasToFile(page, raw);
+  assert.equal(compareWithHeadless(raw, sample, [...toFirstBoard, ...play]), '');
+  // And the check itself tells a different screen: one key fewer is not the same screen.
+  assert.notEqual(compareWithHeadless(raw, sample, [...toFirstBoard, ...play.slice(0, 1)]), '');
+  await context.close();
+});
+
+test('a saved puzzle file downloads as the terminal program saves it, and a reload keeps it', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  const before = readFileSync(join(sample, 'SAMPLE.glp'));
+  await h.pressKeys(page, toFirstBoard, keyGapMs);
+  await h.waitForText(page, scratch, 'F5-Train', 5000);
+  await h.pressKeys(page, [...play, ...save], keyGapMs);
+  await waitForSavedChange(page, 'SAMPLE.glp', before);
+  const downloaded = await downloadFromPage(page, 'SAMPLE.glp');
+
+  const terminalDir = join(scratch, 'terminal');
+  mkdirSync(terminalDir);
+  cpSync(sample, terminalDir, { recursive: true });
+  execFileSync('python3', [join(h.repo, 'tests/web/tools/terminal_run.py'),
+    join(h.hostBuild, 'glypho'), terminalDir, String(h.scaled(1)),
+    ...toFirstBoard, ...play, ...save]);
+  const terminal = readFileSync(join(terminalDir, 'SAMPLE.glp'));
+  assert.ok(!terminal.equals(before), 'the terminal program saved the position');
+  assert.ok(downloaded.equals(terminal), 'the downloaded SAMPLE.glp is the terminal program\'s');
+
+  // A reload: the program starts again on the stored folder and shows the saved position.
+  await page.reload();
+  await h.waitForText(page, scratch, 'F2 Play GLYPHO', 5000);
+  await h.pressKeys(page, toFirstBoard, keyGapMs);
+  await h.waitForText(page, scratch, 'F5-Train', 5000);
+  await new Promise(r => setTimeout(r, h.scaled(300)));
+  const raw = join(scratch, 'reloaded.rgba');
+  await h.canvasToFile(page, raw);
+  const savedFiles = join(scratch, 'saved');
+  mkdirSync(savedFiles);
+  for (const name of ['SAMPLE.glp', 'SAMPLE.gsr'])
+    cpSync(join(terminalDir, name), join(savedFiles, name));
+  assert.equal(compareWithHeadless(raw, savedFiles, toFirstBoard), '');
+  assert.notEqual(compareWithHeadless(raw, sample, toFirstBoard), '',
+    'the reloaded board differs from the unsaved one');
+  rmSync(terminalDir, { recursive: true, force: true });
+  await context.close();
+});
+
+test('5 s idle at the main menu costs under 1% of a core', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  await new Promise(r => setTimeout(r, 1000));  // the start's own work is over
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => {
+    const { metrics } = await session.send('Performance.getMetrics');
+    const of = name => metrics.find(m => m.name === name)?.value ?? 0;
+    return of('TaskDuration');
+  };
+  const was = await busy();
+  const started = Date.now();
+  await new Promise(r => setTimeout(r, 5000));
+  const seconds = (await busy()) - was;
+  const share = seconds / ((Date.now() - started) / 1000);
+  figures.idleCoreShare = Number((share * 100).toFixed(3));
+  assert.ok(share < 0.01, `the idle page used ${(share * 100).toFixed(2)}% of a core`);
+  await context.close();
+});
+
