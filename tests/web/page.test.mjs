@@ -33,7 +33,7 @@ after(async () => {
   // The figures for people: the page's size, its start-up and its idle cost.
   for (const name of ['glypho.wasm', 'glypho.js', 'glypho.data'])
     figures[name] = statSync(join(h.webBuild, name)).size;
-  console.log('# figures: ' + JSON.stringify(figures));
+  console.log('figures: ' + JSON.stringify(figures));
 });
 
 // A page in a browser context of its own: storage of its own, so the folder starts with the
@@ -113,7 +113,8 @@ test('the main menu appears within 5 s of loading', async () => {
     assert.ok(text.includes(item), `the menu shows ${item}:\n${text}`);
   // The README's picture of the page.
   const docs = join(h.repo, 'docs');
-  if (process.env.GLYPHO_WEB_SCREENSHOT) await page.screenshot({ path: join(docs, 'web-page.png') });
+  if (process.env.GLYPHO_WEB_SCREENSHOT)
+    await page.screenshot({ path: join(docs, 'web-page.png'), fullPage: true });
   assert.deepEqual(page.errors, []);
   await context.close();
 });
