@@ -173,6 +173,26 @@ test('a saved puzzle file downloads as the terminal program saves it, and a relo
   await context.close();
 });
 
+test('"Open puzzle file" puts the files in the folder, where the program lists them', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  const made = join(scratch, 'made');
+  mkdirSync(made);
+  execFileSync(join(h.hostBuild, 'glyphomake'), ['--author', 'Tester', '--seed', '7', '-o',
+    join(made, 'FIXED'), join(h.repo, 'play/quotes.txt')]);
+  const input = await page.$('#open-file-input');
+  await input.uploadFile(join(made, 'FIXED.glp'), join(made, 'FIXED.gsr'));
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('FIXED'),
+    { timeout: h.scaled(5000) });
+  for (const name of ['FIXED.glp', 'FIXED.gsr'])
+    assert.ok((await downloadFromPage(page, name)).equals(readFileSync(join(made, name))), name);
+  await page.focus('#screen');
+  await h.pressKeys(page, ['F2'], keyGapMs);
+  const shown = await h.waitForText(page, scratch, 'FIXED', 5000);
+  assert.ok(shown.includes('SAMPLE'), 'the sample is still listed beside it');
+  await context.close();
+});
+
 test('5 s idle at the main menu costs under 1% of a core', async () => {
   const { context, page } = await freshPage();
   await openAtMenu(page);
