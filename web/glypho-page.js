@@ -47,6 +47,12 @@
     if (target !== canvas && target !== document.body) return;
     event.preventDefault();
     if (onlyShifts.has(event.key)) return;
+    // While the pointer is locked, Esc lets it go and is nothing more, whether or not this
+    // browser passes it on: the program never sees an Esc that was meant for the pointer.
+    if (event.code === 'Escape' && locked()) {
+      document.exitPointerLock();
+      return;
+    }
     const chars = [...event.key];
     push({
       kind: 1,
@@ -58,8 +64,8 @@
   });
 
   // The mouse: a click on the screen locks the pointer to it, and from then on its motion moves
-  // the program's pointer as a PC mouse moves it; Esc (the browser's) lets it go, and the
-  // program then sees every button released.
+  // the program's pointer as a PC mouse moves it; Esc lets it go (above), and the program then
+  // sees every button released.
   const locked = () => document.pointerLockElement === canvas;
   const buttonOf = b => (b === 0 ? 0 : b === 2 ? 1 : b === 1 ? 2 : -1);
   canvas.addEventListener('click', () => {
@@ -84,6 +90,15 @@
   }, { passive: false });
   document.addEventListener('pointerlockchange', () => {
     if (!locked()) push({ kind: 6 });
+  });
+  // A tab shown again: the program's wait is woken, to draw the cursor's blink again (a hidden
+  // tab's wait leaves the blink alone).
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden && wake) {
+      const resolve = wake;
+      wake = null;
+      resolve();
+    }
   });
 
   function syncFolder() {
@@ -188,7 +203,8 @@
       return;
     }
     list.replaceChildren();
-    const names = Module.FS.readdir(folder).filter(name =>
+    // The program's own hidden files (its journal) are not offered.
+    const names = Module.FS.readdir(folder).filter(name => !name.startsWith('.') &&
       Module.FS.isFile(Module.FS.stat(folder + '/' + name).mode)).sort();
     for (const name of names) {
       const button = document.createElement('button');

@@ -193,6 +193,25 @@ test('"Open puzzle file" puts the files in the folder, where the program lists t
   await context.close();
 });
 
+test('Esc lets a locked pointer go and is not the program\'s; the next Esc is', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  const highlighted = async () => (await h.screenText(page, scratch)).split('\n')
+    .find(line => line.includes('\u25ba'));  // the menu's marker, ►
+  assert.match(await highlighted(), /►F1 Create/);
+  await page.click('#screen');
+  await page.waitForFunction(() => document.pointerLockElement !== null,
+    { timeout: h.scaled(5000) });
+  await h.pressKeys(page, ['Escape'], keyGapMs);
+  assert.equal(await page.evaluate(() => document.pointerLockElement), null, 'the pointer is free');
+  await new Promise(r => setTimeout(r, h.scaled(300)));
+  assert.match(await highlighted(), /►F1 Create/, 'the program did not take that Esc');
+  // The main menu answers Esc by moving its highlight to Quit.
+  await h.pressKeys(page, ['Escape'], keyGapMs);
+  await h.waitForText(page, scratch, '►F4 Quit', 5000);
+  await context.close();
+});
+
 test('5 s idle at the main menu costs under 1% of a core', async () => {
   const { context, page } = await freshPage();
   await openAtMenu(page);
