@@ -48,11 +48,9 @@ async function freshPage() {
   return { context, page };
 }
 
-async function openAtMenu(page, query = '') {
-  const started = Date.now();
-  await page.goto(server.url + query);
-  await h.waitForText(page, scratch, 'F2 Play GLYPHO', 5000);
-  return Date.now() - started;
+async function openAtMenu(page) {
+  await page.goto(server.url);
+  await h.waitForText(page, scratch, 'F4 Quit', 5000);
 }
 
 // The canvas compared with glypho's screen on the headless platform after the same keys, in a
@@ -104,19 +102,28 @@ async function waitForSavedChange(page, name, was) {
   }
 }
 
-test('the main menu appears within 5 s of loading', async () => {
-  const { context, page } = await freshPage();
-  figures.menuShownMs = await openAtMenu(page);
-  figures.firstDrawMs = Math.round(await page.evaluate(() => glyphoPage.firstDrawnAt));
-  const text = await h.screenText(page, scratch);
-  for (const item of ['F1 Create Glyphograms', 'F2 Play GLYPHO', 'F3 Announcement', 'F4 Quit'])
-    assert.ok(text.includes(item), `the menu shows ${item}:\n${text}`);
-  // The README's picture of the page.
-  const docs = join(h.repo, 'docs');
-  if (process.env.GLYPHO_WEB_SCREENSHOT)
-    await page.screenshot({ path: join(docs, 'web-page.png'), fullPage: true });
-  assert.deepEqual(page.errors, []);
-  await context.close();
+test('the main menu appears within 5 s of loading, for each program', async () => {
+  const programs = [
+    { query: '', items: ['F1 Create Glyphograms', 'F2 Play GLYPHO', 'F3 Announcement', 'F4 Quit'] },
+    { query: '?program=glyphoplay', items: ['F1 Play GLYPHO', 'F2 Announcement', 'F3 Quit'] },
+  ];
+  for (const { query, items } of programs) {
+    const { context, page } = await freshPage();
+    const started = Date.now();
+    await page.goto(server.url + query);
+    const text = await h.waitForText(page, scratch, items.at(-1), 5000);
+    if (query === '') {
+      figures.menuShownMs = Date.now() - started;
+      figures.firstDrawMs = Math.round(await page.evaluate(() => glyphoPage.firstDrawnAt));
+      // The README's picture of the page.
+      if (process.env.GLYPHO_WEB_SCREENSHOT)
+        await page.screenshot({ path: join(h.repo, 'docs/web-page.png'), fullPage: true });
+    }
+    for (const item of items) assert.ok(text.includes(item), `${query}: the menu shows ${item}`);
+    if (query !== '') assert.ok(!text.includes('Create Glyphograms'), 'glyphoplay only plays');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
 });
 
 test('keys through the protocol play a Glyphogram; the canvas is the headless screen', async () => {
@@ -209,6 +216,45 @@ test('Esc lets a locked pointer go and is not the program\'s; the next Esc is', 
   // The main menu answers Esc by moving its highlight to Quit.
   await h.pressKeys(page, ['Escape'], keyGapMs);
   await h.waitForText(page, scratch, '►F4 Quit', 5000);
+  await context.close();
+});
+
+test('the printed request form is offered as a text download of the form', async () => {
+  // The form the terminal program prints, raw, into a file.
+  const printed = join(scratch, 'printed');
+  mkdirSync(printed);
+  execFileSync('python3', [join(h.repo, 'tests/web/tools/terminal_run.py'),
+    join(h.hostBuild, 'glypho'), printed, String(h.scaled(1)), 'F3', 'Y'],
+    { env: { ...process.env, GLYPHO_PRINTER: 'file:' + join(printed, 'form.prn') } });
+  const raw = readFileSync(join(printed, 'form.prn'));
+  assert.ok(raw.length > 0, 'the terminal program printed the form');
+
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  const into = join(scratch, 'form-download');
+  mkdirSync(into);
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: into,
+    browserContextId: page.browserContext().id });
+  await h.pressKeys(page, ['F3'], keyGapMs);
+  await h.waitForText(page, scratch, 'print the form by typing Y', 5000);
+  await h.pressKeys(page, ['Y'], keyGapMs);
+  const file = join(into, 'Glypho request form.txt');
+  const deadline = Date.now() + h.scaled(10000);
+  while (!existsSync(file)) {
+    assert.ok(Date.now() < deadline, 'no form was downloaded');
+    await new Promise(r => setTimeout(r, 50));
+  }
+  // The same characters: ASCII, line ends and the form feed as they are, code page 437's
+  // others as their Unicode characters (⌐ and ¬ stand in the form).
+  const chars = [...readFileSync(file, 'utf8')];
+  assert.equal(chars.length, raw.length);
+  const cp437 = { 0xA9: '\u2310', 0xAA: '\u00AC' };
+  raw.forEach((byte, i) => {
+    const want = byte < 0x80 ? String.fromCharCode(byte) : cp437[byte];
+    assert.ok(want !== undefined, `byte ${byte} is in the table`);
+    assert.equal(chars[i], want, `character ${i}`);
+  });
   await context.close();
 });
 
