@@ -258,6 +258,20 @@ test('the printed request form is offered as a text download of the form', async
   await context.close();
 });
 
+test('a letter refused in training sounds the tone through Web Audio', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  await h.pressKeys(page, toFirstBoard, keyGapMs);
+  await h.waitForText(page, scratch, 'F5-Train', 5000);
+  assert.deepEqual(await page.evaluate(() => glyphoPage.tones), []);
+  // Training on, then two different letters for the first symbol: one at least is wrong.
+  await h.pressKeys(page, ['F5', 'q', 'z'], keyGapMs * 3);
+  const tones = await page.evaluate(() => glyphoPage.tones);
+  assert.ok(tones.length >= 1 && tones.length <= 2, JSON.stringify(tones));
+  for (const tone of tones) assert.deepEqual(tone, [220, 200]);
+  await context.close();
+});
+
 test('5 s idle at the main menu costs under 1% of a core', async () => {
   const { context, page } = await freshPage();
   await openAtMenu(page);
