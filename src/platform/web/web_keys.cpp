@@ -1,84 +1,66 @@
-// KeyboardEvent code and key into PC keystrokes, through the PC scan codes of named_keys.h.
+// KeyboardEvent code and key into PC keystrokes, through the PC keys of key_rows.h and the scan
+// codes of named_keys.h.
 #include "platform/web/web_keys.h"
 
 #include <cstring>
 
 #include "platform/base/cp437_unicode.h"
+#include "platform/base/key_rows.h"
 #include "platform/base/named_keys.h"
 
 namespace {
 
-struct KeyRow {
-  const char* code;
-  PcKey plain, shift, ctrl, alt;  // {0, 0}: the combination gives nothing
-};
-
-constexpr PcKey kNone{0, 0};
 constexpr PcKey Ext(uint8_t scan) {
   return PcKey{0, scan};
 }
 
-constexpr KeyRow Named(const char* code, NamedKey key) {
-  return KeyRow{code, NamedKeyStroke(key), NamedKeyStroke(key, kModShift),
-                NamedKeyStroke(key, kModCtrl), NamedKeyStroke(key, kModAlt)};
-}
-
-// A keypad key while Num Lock is off: its editing key, but nothing with Alt.
-constexpr KeyRow Keypad(const char* code, NamedKey key) {
-  KeyRow row = Named(code, key);
-  row.alt = kNone;
-  return row;
-}
-
-constexpr uint8_t kScanAltKeypadEnter = 166;
 constexpr uint8_t kScanNonUsBackslash = 86;  // the extra key beside the left Shift
 
-// The PC's keys that make no character, in each shift state.
-constexpr KeyRow kKeyRows[] = {
-    Named("F1", kF1),
-    Named("F2", kF2),
-    Named("F3", kF3),
-    Named("F4", kF4),
-    Named("F5", kF5),
-    Named("F6", kF6),
-    Named("F7", kF7),
-    Named("F8", kF8),
-    Named("F9", kF9),
-    Named("F10", kF10),
-    Named("F11", kF11),
-    Named("F12", kF12),
-    Named("ArrowUp", kUp),
-    Named("ArrowDown", kDown),
-    Named("ArrowLeft", kLeft),
-    Named("ArrowRight", kRight),
-    Named("Home", kHome),
-    Named("End", kEnd),
-    Named("PageUp", kPgUp),
-    Named("PageDown", kPgDn),
-    Named("Insert", kIns),
-    Named("Delete", kDel),
-    {"Escape", {27, kScanEsc}, {27, kScanEsc}, {27, kScanEsc}, Ext(kScanEsc)},
-    {"Enter", {13, kScanEnter}, {13, kScanEnter}, {10, kScanEnter}, Ext(kScanEnter)},
-    {"NumpadEnter", {13, kScanEnter}, {13, kScanEnter}, {10, kScanEnter}, Ext(kScanAltKeypadEnter)},
-    {"Backspace",
-     {8, kScanBackspace},
-     {8, kScanBackspace},
-     {127, kScanBackspace},
-     Ext(kScanBackspace)},
-    {"Tab",
-     {9, kScanTab},
-     NamedKeyStroke(kBackTab, kModShift),
-     NamedKeyStroke(kBackTab, kModCtrl),
-     NamedKeyStroke(kBackTab, kModAlt)},
-    {"Space", kNone, kNone, {32, kScanSpace}, {32, kScanSpace}},
+// The browser's keys that make no character, by the PC key each is (key_rows.h).
+struct RowKeyOf {
+  const char* code;
+  RowKey key;
 };
-
-// The keypad while Num Lock is off: the editing keys (and the centre key).
-constexpr KeyRow kKeypadRows[] = {
-    Keypad("Numpad7", kHome), Keypad("Numpad8", kUp),        Keypad("Numpad9", kPgUp),
-    Keypad("Numpad4", kLeft), Keypad("Numpad5", kCentre),    Keypad("Numpad6", kRight),
-    Keypad("Numpad1", kEnd),  Keypad("Numpad2", kDown),      Keypad("Numpad3", kPgDn),
-    Keypad("Numpad0", kIns),  Keypad("NumpadDecimal", kDel),
+constexpr RowKeyOf kRowKeys[] = {
+    {"F1", RowKey::F1},
+    {"F2", RowKey::F2},
+    {"F3", RowKey::F3},
+    {"F4", RowKey::F4},
+    {"F5", RowKey::F5},
+    {"F6", RowKey::F6},
+    {"F7", RowKey::F7},
+    {"F8", RowKey::F8},
+    {"F9", RowKey::F9},
+    {"F10", RowKey::F10},
+    {"F11", RowKey::F11},
+    {"F12", RowKey::F12},
+    {"ArrowUp", RowKey::Up},
+    {"ArrowDown", RowKey::Down},
+    {"ArrowLeft", RowKey::Left},
+    {"ArrowRight", RowKey::Right},
+    {"Home", RowKey::Home},
+    {"End", RowKey::End},
+    {"PageUp", RowKey::PgUp},
+    {"PageDown", RowKey::PgDn},
+    {"Insert", RowKey::Ins},
+    {"Delete", RowKey::Del},
+    {"Escape", RowKey::Esc},
+    {"Enter", RowKey::Enter},
+    {"NumpadEnter", RowKey::KeypadEnter},
+    {"Backspace", RowKey::Backspace},
+    {"Tab", RowKey::Tab},
+    {"Space", RowKey::Space},
+    {"Numpad7", RowKey::Keypad7},
+    {"Numpad8", RowKey::Keypad8},
+    {"Numpad9", RowKey::Keypad9},
+    {"Numpad4", RowKey::Keypad4},
+    {"Numpad5", RowKey::Keypad5},
+    {"Numpad6", RowKey::Keypad6},
+    {"Numpad1", RowKey::Keypad1},
+    {"Numpad2", RowKey::Keypad2},
+    {"Numpad3", RowKey::Keypad3},
+    {"Numpad0", RowKey::Keypad0},
+    {"NumpadDecimal", RowKey::KeypadPoint},
 };
 
 // The keys of the US layout that type a character, by the character each types unshifted.
@@ -92,25 +74,7 @@ constexpr TypingKey kTypingKeys[] = {
     {"Comma", ','},     {"Period", '.'}, {"Slash", '/'},       {"Space", ' '},
 };
 
-enum class Shift : uint8_t { Plain, Shifted, Ctrl, Alt };
-
-PcKey Pick(const KeyRow& row, Shift shift) {
-  switch (shift) {
-    case Shift::Plain:
-      return row.plain;
-    case Shift::Shifted:
-      return row.shift;
-    case Shift::Ctrl:
-      return row.ctrl;
-    case Shift::Alt:
-      return row.alt;
-  }
-  return kNone;
-}
-
-bool IsKey(PcKey key) {
-  return key.ch != 0 || key.scan != 0;
-}
+using Shift = KeyShift;
 
 bool Is(const std::string& code, const char* name) {
   return code == name;
@@ -155,18 +119,16 @@ WebKeyResult TranslateWebKey(const WebKeyEvent& event) {
     out.toggleFullScreen = true;
     return out;
   }
-  for (const KeyRow& row : kKeyRows) {
+  for (const RowKeyOf& row : kRowKeys) {
     if (!Is(event.code, row.code)) continue;
-    if (PcKey key = Pick(row, shift); IsKey(key)) out.keys.push_back(key);
-    if (IsKey(row.plain) || shift == Shift::Ctrl || shift == Shift::Alt) return out;
-    break;  // a plain Space types its character below
-  }
-  if (!event.numLock || shift == Shift::Ctrl) {
-    for (const KeyRow& row : kKeypadRows) {
-      if (!Is(event.code, row.code)) continue;
-      if (PcKey key = Pick(row, shift); IsKey(key)) out.keys.push_back(key);
+    // The keypad's editing keys only while Num Lock is off, or with Ctrl.
+    if (row.key >= kFirstKeypadRowKey && event.numLock && shift != Shift::Ctrl) break;
+    const PcKey key = PickKeystroke(KeyRowOf(row.key), shift);
+    if (IsKeystroke(key)) {
+      out.keys.push_back(key);
       return out;
     }
+    break;  // a plain Space types its character below
   }
   if (shift == Shift::Ctrl || shift == Shift::Alt) {
     // Ctrl and Alt with a letter: the layout's letter decides which.
