@@ -119,6 +119,15 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
+  // Leaving while the program holds work (a Glyphogram open, the editor's files): the browser's
+  // own question first.
+  window.addEventListener('beforeunload', event => {
+    if (page.warnBeforeLeaving && !ended) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
   // What the web platform calls (src/platform/web/page_calls.cpp).
   const page = {
     takeEvent: () => queue.shift(),
@@ -171,6 +180,7 @@
       say((message || 'The program has ended.') + ' Reload the page to start it again.');
     },
     tones: [],
+    warnBeforeLeaving: false,
     startedAt: null,
     firstDrawnAt: null,
     endStatus: null,

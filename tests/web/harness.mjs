@@ -3,7 +3,7 @@
 // canvas read back as raw pixels and decoded into cells by the host build's web_screen tool.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -13,10 +13,18 @@ export const hostBuild = resolve(repo, process.env.BUILD || 'build');
 export const fontFile = join(webBuild, 'web-data/default8x16.psf');
 export const screenTool = join(hostBuild, 'web_screen');
 
-// Every bound on a wait is stretched as the C++ tests stretch theirs (wait_scale.h).
-export function scaled(ms) {
+// Every bound on a wait is stretched as the C++ tests stretch theirs (wait_scale.h): by
+// GLYPHO_TEST_WAIT_SCALE (1 to 16) when set, else 2 on fewer than 4 cores, doubled again on a
+// machine loaded beyond twice its cores.
+const waitScale = (() => {
   const asked = Number.parseInt(process.env.GLYPHO_TEST_WAIT_SCALE || '', 10);
-  return ms * (asked >= 1 ? Math.min(asked, 16) : 1);
+  if (asked >= 1) return Math.min(asked, 16);
+  const cores = availableParallelism();
+  return (cores < 4 ? 2 : 1) * (loadavg()[0] > 2 * cores ? 2 : 1);
+})();
+
+export function scaled(ms) {
+  return ms * waitScale;
 }
 
 export function findChromium() {
@@ -98,10 +106,10 @@ export async function waitForText(page, scratch, text, ms) {
 }
 
 // Presses the keys of a script: names as puppeteer knows them ("F5", "Enter", "ArrowDown") or
-// single characters; each after the screen has had its time to take the last.
+// single characters; each after the program has had its time to take the last.
 export async function pressKeys(page, keys, gapMs = 60) {
   for (const key of keys) {
     await page.keyboard.press(key);
-    await new Promise(r => setTimeout(r, gapMs));
+    await new Promise(r => setTimeout(r, scaled(gapMs)));
   }
 }

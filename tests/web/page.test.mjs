@@ -161,9 +161,19 @@ test('a saved puzzle file downloads as the terminal program saves it, and a relo
   assert.ok(!terminal.equals(before), 'the terminal program saved the position');
   assert.ok(downloaded.equals(terminal), 'the downloaded SAMPLE.glp is the terminal program\'s');
 
-  // A reload: the program starts again on the stored folder and shows the saved position.
+  // A reload: with a Glyphogram open, the browser asks first; then the program starts again on
+  // the stored folder and shows the saved position.
+  assert.equal(await page.evaluate(() => glyphoPage.warnBeforeLeaving), true);
+  const asked = [];
+  page.on('dialog', dialog => {
+    asked.push(dialog.type());
+    dialog.accept();
+  });
   await page.reload();
+  assert.deepEqual(asked, ['beforeunload']);
   await h.waitForText(page, scratch, 'F2 Play GLYPHO', 5000);
+  assert.equal(await page.evaluate(() => glyphoPage.warnBeforeLeaving), false,
+    'at the main menu nothing is at stake');
   await h.pressKeys(page, toFirstBoard, keyGapMs);
   await h.waitForText(page, scratch, 'F5-Train', 5000);
   await new Promise(r => setTimeout(r, h.scaled(300)));

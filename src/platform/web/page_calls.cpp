@@ -36,6 +36,10 @@ EM_JS(int, glypho_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
 
+EM_JS(void, glypho_warn_before_leaving, (int warn), {
+  Module.glyphoPage.warnBeforeLeaving = warn !== 0;
+});
+
 EM_JS(void, glypho_toggle_full_screen, (), {
   Module.glyphoPage.toggleFullScreen();
 });
@@ -74,6 +78,10 @@ void PageDraw(const uint32_t* pixels, int x, int y, int w, int h) {
 
 bool PageHidden() {
   return glypho_page_hidden() != 0;
+}
+
+void PageWarnBeforeLeaving(bool warn) {
+  glypho_warn_before_leaving(warn ? 1 : 0);
 }
 
 void PageToggleFullScreen() {

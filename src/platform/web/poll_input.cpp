@@ -5,6 +5,7 @@
 // not shown. While the key queue is full, translated keys wait in the held keys.
 #include <algorithm>
 
+#include "platform/base/end_of_run.h"
 #include "platform/base/mouse.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -116,10 +117,20 @@ bool TakeQueuedEvents() {
   return arrived;
 }
 
+// The page asks before it is left while the program holds work a close would lose (the
+// player's letters, the editor's files): it cannot ask the program's own question then.
+void FollowWorkAtClose() {
+  const bool warn = WorkAtClose();
+  if (warn == webSession.warningBeforeLeaving) return;
+  webSession.warningBeforeLeaving = warn;
+  PageWarnBeforeLeaving(warn);
+}
+
 }  // namespace
 
 void PollInput(int timeoutMs) {
   if (!webSession.started) return;
+  FollowWorkAtClose();
   PresentScreen();
   const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   for (;;) {

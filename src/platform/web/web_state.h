@@ -20,6 +20,7 @@ struct WebSession {
   int64_t mickeysY = 0;
   int reportedColumn = 0;  // the cell last reported to the mouse driver (motion / 8)
   int reportedRow = 0;
+  bool warningBeforeLeaving = false;  // as last told to the page
 };
 
 extern WebSession webSession;
@@ -58,6 +59,8 @@ void PageSleep(int ms);
 // The rectangle of the picture into the canvas.
 void PageDraw(const uint32_t* pixels, int x, int y, int w, int h);
 bool PageHidden();  // the tab is not shown: no cursor blink is drawn
+// Whether leaving the page now has the browser ask first (work of the program's at stake).
+void PageWarnBeforeLeaving(bool warn);
 void PageToggleFullScreen();
 void PageTone(int hertz, int ms);
 // Offers bytes to the user as a file of that name and MIME type.
