@@ -126,19 +126,25 @@ test('the main menu appears within 5 s of loading, for each program', async () =
   }
 });
 
-test('keys through the protocol play a Glyphogram; the canvas is the headless screen', async () => {
-  const { context, page } = await freshPage();
-  await openAtMenu(page);
-  await h.pressKeys(page, toFirstBoard, keyGapMs);
-  await h.waitForText(page, scratch, 'F5-Train', 5000);
-  await h.pressKeys(page, play, keyGapMs);
-  await new Promise(r => setTimeout(r, h.scaled(500)));
-  const raw = join(scratch, 'played.rgba');
-  await h.canvasToFile(page, raw);
-  assert.equal(compareWithHeadless(raw, sample, [...toFirstBoard, ...play]), '');
-  // And the check itself tells a different screen: one key fewer is not the same screen.
-  assert.notEqual(compareWithHeadless(raw, sample, [...toFirstBoard, ...play.slice(0, 1)]), '');
-  await context.close();
+test('keys through the protocol play a Glyphogram and start the editor; the canvas is the headless screen', async () => {
+  const scripts = [
+    { name: 'play', keys: [...toFirstBoard, ...play], shows: 'F5-Train', differs: 2 },
+    { name: 'the editor', keys: ['F1', 'M', 'I', 'N', 'E', 'Enter', 'A', 'n', 'n'],
+      shows: "Author's Name", differs: 1 },
+  ];
+  for (const { name, keys, shows, differs } of scripts) {
+    const { context, page } = await freshPage();
+    await openAtMenu(page);
+    await h.pressKeys(page, keys, keyGapMs);
+    await h.waitForText(page, scratch, shows, 5000);
+    await new Promise(r => setTimeout(r, h.scaled(500)));
+    const raw = join(scratch, 'keys.rgba');
+    await h.canvasToFile(page, raw);
+    assert.equal(compareWithHeadless(raw, sample, keys), '', name);
+    // And the check itself tells a different screen: fewer keys are not the same screen.
+    assert.notEqual(compareWithHeadless(raw, sample, keys.slice(0, -differs)), '', name);
+    await context.close();
+  }
 });
 
 test('a saved puzzle file downloads as the terminal program saves it, and a reload keeps it', async () => {
