@@ -288,6 +288,23 @@ test('a letter refused in training sounds the tone through Web Audio', async () 
   await context.close();
 });
 
+test('Quit ends the program with status 0 and the page says so; ?titles shows the titles', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  await h.pressKeys(page, ['F4'], keyGapMs);
+  await page.waitForFunction(() => glyphoPage.endStatus !== null, { timeout: h.scaled(5000) });
+  assert.equal(await page.evaluate(() => glyphoPage.endStatus), 0);
+  assert.match(await page.$eval('#status', e => e.textContent), /The program has ended/);
+  // The screen is left cleared, light grey on black.
+  assert.equal((await h.screenText(page, scratch)).trim(), '');
+
+  await page.goto(server.url + '?titles');
+  await new Promise(r => setTimeout(r, h.scaled(1500)));
+  const titles = await h.screenText(page, scratch);
+  assert.ok(titles.trim() !== '' && !titles.includes('F4 Quit'), `the titles come first:\n${titles}`);
+  await context.close();
+});
+
 test('5 s idle at the main menu costs under 1% of a core', async () => {
   const { context, page } = await freshPage();
   await openAtMenu(page);
