@@ -295,8 +295,9 @@ test('Quit ends the program with status 0 and the page says so; ?titles shows th
   await page.waitForFunction(() => glyphoPage.endStatus !== null, { timeout: h.scaled(5000) });
   assert.equal(await page.evaluate(() => glyphoPage.endStatus), 0);
   assert.match(await page.$eval('#status', e => e.textContent), /The program has ended/);
-  // The screen is left cleared, light grey on black.
-  assert.equal((await h.screenText(page, scratch)).trim(), '');
+  // The screen is left cleared, but for the cursor in its first cell (in either blink phase).
+  const [first, ...rest] = (await h.screenText(page, scratch)).split('\n');
+  assert.equal([first.slice(1), ...rest].join('').trim(), '');
 
   await page.goto(server.url + '?titles');
   await new Promise(r => setTimeout(r, h.scaled(1500)));
