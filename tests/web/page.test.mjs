@@ -216,6 +216,24 @@ test('"Open puzzle file" puts the files in the folder, where the program lists t
   await context.close();
 });
 
+test('the program\'s keys are kept from the browser (F5, F10, Tab, Backspace, Ctrl+R)', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  // A listener after the page's own sees whether the browser's default action was cancelled.
+  await page.evaluate(() => {
+    window.kept = [];
+    window.addEventListener('keydown', e => kept.push([e.key, e.defaultPrevented]));
+  });
+  for (const key of ['F5', 'F10', 'Tab', 'Backspace']) await page.keyboard.press(key);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('r');
+  await page.keyboard.up('Control');
+  const kept = await page.evaluate(() => kept);
+  assert.deepEqual(kept, [['F5', true], ['F10', true], ['Tab', true], ['Backspace', true],
+    ['Control', true], ['r', true]]);
+  await context.close();
+});
+
 test('Esc lets a locked pointer go and is not the program\'s; the next Esc is', async () => {
   const { context, page } = await freshPage();
   await openAtMenu(page);
