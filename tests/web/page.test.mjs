@@ -253,6 +253,20 @@ test('Esc lets a locked pointer go and is not the program\'s; the next Esc is', 
   await context.close();
 });
 
+test('the locked pointer\'s left button is the program\'s: it chooses the highlighted item', async () => {
+  const { context, page } = await freshPage();
+  await openAtMenu(page);
+  await page.mouse.click(640, 500);  // the click that locks the pointer is not the program's
+  await page.waitForFunction(() => document.pointerLockElement !== null,
+    { timeout: h.scaled(5000) });
+  await new Promise(r => setTimeout(r, h.scaled(300)));
+  assert.ok((await h.screenText(page, scratch)).includes('F4 Quit'), 'still at the main menu');
+  await page.mouse.down();
+  await page.mouse.up();
+  await h.waitForText(page, scratch, 'Enter filename', 5000);
+  await context.close();
+});
+
 test('the printed request form is offered as a text download of the form', async () => {
   // The form the terminal program prints, raw, into a file.
   const printed = join(scratch, 'printed');
