@@ -13,6 +13,35 @@
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
+  // The program's 720 x 400 picture, kept apart: the canvas shows it enlarged by whole numbers
+  // across and down (every pixel the same size, so that the strokes stay even), and the page's
+  // style scales that smoothly to the room there is, at 4:3.
+  const picture = document.createElement('canvas');
+  picture.width = 720;
+  picture.height = 400;
+  const pictureContext = picture.getContext('2d');
+  let wholeX = 1;
+  let wholeY = 1;
+
+  function copyToScreen(x, y, w, h) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, x, y, w, h, x * wholeX, y * wholeY, w * wholeX, h * wholeY);
+  }
+
+  // The whole-number enlargement for the canvas's size on the page, in device pixels.
+  function fitCanvas() {
+    const box = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const x = Math.max(1, Math.min(8, Math.floor(box.width * ratio / 720)));
+    const y = Math.max(1, Math.min(8, Math.floor(box.height * ratio / 400)));
+    if (x === wholeX && y === wholeY) return;
+    wholeX = x;
+    wholeY = y;
+    canvas.width = 720 * x;
+    canvas.height = 400 * y;
+    copyToScreen(0, 0, 720, 400);
+  }
+  new ResizeObserver(fitCanvas).observe(canvas);
   const status = document.getElementById('status');
   const queue = [];
   let wake = null;
@@ -140,9 +169,10 @@
       });
     },
     draw(heap, pixels, x, y, w, h) {
-      const picture = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, 720 * 400 * 4),
+      const image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, 720 * 400 * 4),
         720, 400);
-      context.putImageData(picture, 0, 0, x, y, w, h);
+      pictureContext.putImageData(image, 0, 0, x, y, w, h);
+      copyToScreen(x, y, w, h);
       if (page.firstDrawnAt === null) page.firstDrawnAt = performance.now();
     },
     toggleFullScreen() {

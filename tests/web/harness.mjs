@@ -74,11 +74,19 @@ export async function startBrowser() {
   return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
 }
 
-// The canvas's 720 x 400 pixels, RGBA, as a file for web_screen.
+// The canvas's picture, RGBA, as a file for web_screen: 720 x 400 pixels, one from each
+// whole-number block of the canvas (which enlarges every pixel of the picture alike).
 export async function canvasToFile(page, path) {
   const base64 = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+    const across = canvas.width / 720, down = canvas.height / 400;
+    const all = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const data = new Uint8Array(720 * 400 * 4);
+    for (let y = 0; y < 400; ++y)
+      for (let x = 0; x < 720; ++x) {
+        const from = ((y * down) * canvas.width + x * across) * 4;
+        data.set(all.subarray(from, from + 4), (y * 720 + x) * 4);
+      }
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -38,10 +38,10 @@ after(async () => {
 
 // A page in a browser context of its own: storage of its own, so the folder starts with the
 // sample alone.
-async function freshPage() {
+async function freshPage(deviceScaleFactor = 1) {
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor });
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.errors = errors;
@@ -128,20 +128,25 @@ test('the main menu appears within 5 s of loading, for each program', async () =
 
 test('keys through the protocol play a Glyphogram and start the editor; the canvas is the headless screen', async () => {
   const scripts = [
-    { name: 'play', keys: [...toFirstBoard, ...play], shows: 'F5-Train', differs: 2 },
+    // On a screen of two device pixels to the CSS pixel, the canvas is the picture at twice
+    // its size across and down.
+    { name: 'play', keys: [...toFirstBoard, ...play], shows: 'F5-Train', differs: 2, dpr: 2 },
     { name: 'the editor', keys: ['F1', 'M', 'I', 'N', 'E', 'Enter', 'A', 'n', 'n'],
-      shows: "Author's Name", differs: 1 },
+      shows: "Author's Name", differs: 2, dpr: 1 },
   ];
-  for (const { name, keys, shows, differs } of scripts) {
-    const { context, page } = await freshPage();
+  for (const { name, keys, shows, differs, dpr } of scripts) {
+    const { context, page } = await freshPage(dpr);
     await openAtMenu(page);
+    const across = await page.$eval('#screen', canvas => canvas.width / 720);
+    assert.equal(across, dpr, `${name}: the canvas's whole-number enlargement`);
     await h.pressKeys(page, keys, keyGapMs);
     await h.waitForText(page, scratch, shows, 5000);
     await new Promise(r => setTimeout(r, h.scaled(500)));
     const raw = join(scratch, 'keys.rgba');
     await h.canvasToFile(page, raw);
     assert.equal(compareWithHeadless(raw, sample, keys), '', name);
-    // And the check itself tells a different screen: fewer keys are not the same screen.
+    // And the check itself tells a different screen: fewer keys are not the same screen (two
+    // letters fewer: the cell of the cursor, which the check leaves out, may hide one).
     assert.notEqual(compareWithHeadless(raw, sample, keys.slice(0, -differs)), '', name);
     await context.close();
   }
