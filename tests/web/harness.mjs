@@ -5,9 +5,10 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-export const repo = resolve(import.meta.dirname, '../..');
+export const repo = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 export const webBuild = resolve(repo, process.env.WEB_BUILD || 'build-web');
 export const hostBuild = resolve(repo, process.env.BUILD || 'build');
 export const fontFile = join(webBuild, 'web-data/default8x16.psf');
