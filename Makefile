@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 LOGS       ?= logs
 QUIET      := scripts/quiet.sh
 
-.PHONY: all deps build programs run run-window test test-plain build-asan test-asan test-fuzz fuzz fuzz-build \
+.PHONY: all deps build programs run run-window web run-web test test-plain build-asan test-asan test-fuzz fuzz fuzz-build \
   bench bench-deps clean
 
 all: build
@@ -49,6 +49,28 @@ run-window: deps $(BUILD)/CMakeCache.txt
 	-@test -e $(PLAY)/SAMPLE.glp || test -e $(PLAY)/SAMPLE.gsr || \
 	  $(abspath $(BUILD))/glyphomake --author "Glypho" -o $(PLAY)/SAMPLE $(PLAY)/quotes.txt
 	@cd $(PLAY) && $(abspath $(BUILD))/xglypho
+
+# `make web`: glypho and glyphoplay for the browser, in $(WEB_BUILD)/ (index.html, the programs'
+# .js, .wasm and .data), from a configure of its own with Debian's emscripten; the host build
+# only gives it glyphomake, which makes the sample puzzle file. `make run-web` serves the page.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8031
+EMCMAKE   ?= emcmake
+export NODE_PATH ?= /usr/share/nodejs
+
+web: $(BUILD)/CMakeCache.txt
+	@command -v emcc >/dev/null || { echo "emscripten is missing: run make deps"; exit 1; }
+	@$(QUIET) $(LOGS)/build-glyphomake.log "Building glyphomake (for the sample file)" \
+	  cmake --build $(BUILD) -j$(JOBS) --target glyphomake
+	@test -e $(WEB_BUILD)/CMakeCache.txt || $(QUIET) $(LOGS)/configure-$(notdir $(WEB_BUILD)).log \
+	  "Configuring $(WEB_BUILD)/" $(EMCMAKE) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DGLYPHO_HOST_GLYPHOMAKE=$(abspath $(BUILD))/glyphomake
+	@$(QUIET) $(LOGS)/build-web.log "Building the web page in $(WEB_BUILD)/" \
+	  cmake --build $(WEB_BUILD) -j$(JOBS)
+
+run-web: web
+	@echo "Glypho on the web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	@cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -104,4 +126,4 @@ bench: bench-deps $(BENCH_BUILD)/CMakeCache.txt
 	$(BENCH_BUILD)/glypho_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LOGS)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(LOGS)

@@ -6,7 +6,7 @@ set -euo pipefail
 # libcups2-dev: printing through the spooler; cups: the scheduler that the printer tests start.
 # libbenchmark-dev: Google Benchmark, so that the benchmarks in bench/ build with everything else.
 # clang-14, libclang-rt-14-dev: libFuzzer and the sanitizers for `make fuzz`.
-# zlib1g-dev: the CRC-32 of the record journal. clang-format: `make test`'s format check.
+# zlib1g-dev: the window programs read the gzipped console font. clang-format: `make test`'s format check.
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libcups2-dev cups
   libbenchmark-dev clang-14 libclang-rt-14-dev zlib1g-dev clang-format)
 # libcairo2-dev, fontconfig, fonts-dejavu-core: glyphoprint draws its PDF sheets with cairo in the
@@ -30,15 +30,30 @@ packages+=(screen tmux)
 packages+=(wamerican-small wamerican wamerican-large wamerican-huge)
 # fortunes-min: the fortune file that scripts/solver-figures.sh measures the solver on.
 packages+=(fortunes-min)
+# emscripten: `make web` compiles the programs for the browser (Debian's, so nothing is fetched);
+# node-acorn: emscripten's JavaScript optimiser needs it; chromium: the web tests run the page in
+# it, headless. Node.js and npm only where there is no node yet (a newer one may be installed).
+packages+=(emscripten node-acorn chromium)
+command -v node >/dev/null || packages+=(nodejs npm)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-# Through env, so that the setting reaches apt-get past sudo, which starts from a clean environment.
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # Through env, so that the setting reaches apt-get past sudo, which starts from a clean
+  # environment.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# puppeteer-core, with which the web tests drive the system's chromium, from the npm registry at
+# the versions of tests/web/package-lock.json; again only when the lock file changed.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -e "$web_tests/node_modules/.package-lock.json" ] ||
+  [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "Installing the web tests' packages (npm ci in tests/web)"
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+fi

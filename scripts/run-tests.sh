@@ -88,5 +88,30 @@ if run_build "fuzz runs" fuzz-build; then
   count "fuzz runs" $fuzz_passed $fuzz_failed
 fi
 
+# The web page (`make web`) in headless Chromium (tests/web, node's test runner): each test
+# counts; skipped, with a line saying so, where emscripten or chromium is not installed.
+chromium=${GLYPHO_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+if ! command -v emcc >/dev/null || [ -z "$chromium" ]; then
+  echo "web page: skipped (emscripten or chromium is not installed)"
+elif [ ! -d tests/web/node_modules ]; then
+  echo "web page: the tests' packages are missing (make deps installs them)"
+  count "web page" 0 1
+elif run_build "web page" web; then
+  web_log="$logs/test-web-page.log"
+  (cd tests/web && BUILD="$root/$build" GLYPHO_CHROMIUM="$chromium" \
+    GLYPHO_WEB_SCREENSHOT=${GLYPHO_WEB_SCREENSHOT:-} node --test --test-reporter=tap) >"$web_log" 2>&1
+  web_passed=$(sed -nE 's/^# pass ([0-9]+)$/\1/p' "$web_log" | tail -n 1)
+  web_failed=$(sed -nE 's/^# fail ([0-9]+)$/\1/p' "$web_log" | tail -n 1)
+  if [ -z "$web_passed" ]; then
+    echo "web page: the tests reported no result; see $web_log"
+    web_passed=0 web_failed=1
+  elif [ "${web_failed:-0}" -gt 0 ]; then
+    grep -E '^not ok|error:' "$web_log" | head -n 40
+    echo "(the whole output is in $web_log)"
+  fi
+  sed -nE 's/^# (figures: .*)/web page \1/p' "$web_log"
+  count "web page" "$web_passed" "${web_failed:-0}"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

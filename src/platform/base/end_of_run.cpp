@@ -32,6 +32,10 @@ bool AskBeforeClosing() {
   return closeQuestion == nullptr || closeQuestion();
 }
 
+bool WorkAtClose() {
+  return closeQuestion != nullptr || endWork != nullptr;
+}
+
 void EndProcessAs(int sig) {
   std::fflush(nullptr);
   if (sig == 0) std::exit(0);

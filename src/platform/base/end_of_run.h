@@ -32,3 +32,6 @@ using CloseQuestion = bool (*)();
 void SetCloseQuestion(CloseQuestion question);
 // Asks the question set, if any: true when the run is to end.
 bool AskBeforeClosing();
+// True while a question or end work is set: a close now may lose work (a web page, which
+// cannot ask the program's question, has the browser ask its own).
+bool WorkAtClose();

@@ -65,7 +65,11 @@ int FlushFileToDisk(int fd) {
 
 int FlushFileDataToDisk(int fd) {
   ++faults.fileFlushes;
+#ifdef __EMSCRIPTEN__
+  return fsync(fd);  // in the browser only fsync writes the folder through to its storage
+#else
   return fdatasync(fd);
+#endif
 }
 
 int FlushDirectoryToDisk(int fd) {

@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/crc32.h"
 #include "platform/base/write_all.h"
 #include "platform/files/file_fail.h"
 #include "platform/files/file_faults.h"
@@ -68,7 +68,7 @@ uint64_t GetLittle(const uint8_t* at, int bytes) {
 }
 
 uint32_t Checksum(const uint8_t* bytes, size_t size) {
-  return static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(size)));
+  return Crc32(bytes, size);
 }
 
 size_t JournalSize(const RecordFile& file) {

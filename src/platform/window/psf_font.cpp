@@ -1,9 +1,7 @@
 // Reading the PSF console font. The format is small and fixed (a short header, the glyph
 // bitmaps, an optional table of the Unicode characters each glyph shows), so it is read here
-// directly; the system offers no library for it. zlib reads the gzip compression.
+// directly; the system offers no library for it. Reading the (gzipped) file is psf_font_file.cpp's.
 #include "platform/window/psf_font.h"
-
-#include <zlib.h>
 
 #include <cstdlib>
 #include <map>
@@ -128,31 +126,6 @@ bool ParsePsfFont(const std::vector<uint8_t>& bytes, ScreenFont& font, std::stri
     }
     for (int line = 0; line < kGlyphHeight; ++line)
       font.rows[ch][line] = bytes[dataAt + g * glyphBytes + static_cast<size_t>(line)];
-  }
-  return true;
-}
-
-bool LoadScreenFont(const std::string& path, ScreenFont& font, std::string& why) {
-  gzFile file = gzopen(path.c_str(), "rb");  // reads plain files unchanged
-  if (file == nullptr) {
-    why = "cannot open " + path;
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[16384];
-  int n;
-  constexpr size_t kLargestFont = 4 << 20;
-  while ((n = gzread(file, buffer, sizeof(buffer))) > 0 && bytes.size() < kLargestFont)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  bool readFailed = n < 0;
-  gzclose(file);
-  if (readFailed) {
-    why = "cannot read " + path;
-    return false;
-  }
-  if (!ParsePsfFont(bytes, font, why)) {
-    why = path + ": " + why;
-    return false;
   }
   return true;
 }

@@ -23,5 +23,7 @@ constexpr const char* kScreenFontPackage = "console-data";
 // the bytes are not an 8 x 16 PSF font of at least 256 glyphs.
 bool ParsePsfFont(const std::vector<uint8_t>& bytes, ScreenFont& font, std::string& why);
 
-// Reads and parses the file at path, gzip-compressed or plain. False, with a reason, otherwise.
+// Reads and parses the file at path, gzip-compressed or plain (through zlib: the window
+// platform has it, psf_font_file.cpp; the web page reads its font uncompressed). False, with a
+// reason, otherwise.
 bool LoadScreenFont(const std::string& path, ScreenFont& font, std::string& why);

@@ -1,119 +1,22 @@
-// The VGA text-mode renderer: glyph bitmaps into a 32-bit surface, cell by cell.
+// The renderer into an SDL surface: the surface's pixels, locked where SDL asks for it, are
+// the renderer's buffer, in the surface's own colour layout.
 #include "platform/window/vga_renderer.h"
-
-#include <algorithm>
-
-const uint32_t kVgaPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-namespace {
-
-bool HasCursor(const CursorLines& lines) {
-  return lines.first <= lines.last;
-}
-
-uint32_t PixelOf(const SDL_PixelFormat* format, uint32_t rgb) {
-  return SDL_MapRGB(format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-void DrawCell(SDL_Surface* target, const ScreenFont& font, WindowPalette palette, int column,
-              int row, VideoCell cell, const CursorLines& cursor) {
-  const CellLook look = LookOfAttribute(palette, cell.attr);
-  uint32_t fgPixel = PixelOf(target->format, look.fg);
-  uint32_t bgPixel = PixelOf(target->format, look.bg);
-  bool ninthRepeats = cell.ch >= kFirstLineDrawingChar && cell.ch <= kLastLineDrawingChar;
-  int x0 = (column - 1) * kCellWidth;
-  int y0 = (row - 1) * kCellHeight;
-  for (int line = 0; line < kCellHeight; ++line) {
-    auto* pixel = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                              (y0 + line) * target->pitch) +
-                  x0;
-    if ((line >= cursor.first && line <= cursor.last) ||
-        (look.underline && line == kUnderlineScanLine)) {
-      std::fill(pixel, pixel + kCellWidth, fgPixel);
-      continue;
-    }
-    uint8_t bits = look.glyphShown ? font.rows[cell.ch][line] : 0;
-    for (int x = 0; x < kGlyphWidth; ++x) pixel[x] = (bits & (0x80 >> x)) ? fgPixel : bgPixel;
-    pixel[kGlyphWidth] = ninthRepeats && (bits & 0x01) ? fgPixel : bgPixel;
-  }
-}
-
-// The PC's shapes are given in the 8 scan lines of a colour adapter's cell (underline 6-7,
-// half block 4-6, block 0-7); the 16-line cell doubles each.
-constexpr CursorLines kUnderlineLines{12, 15};
-constexpr CursorLines kHalfBlockLines{8, 13};
-constexpr CursorLines kBlockLines{0, 15};
-
-}  // namespace
-
-CursorLines CursorScanLines(CursorShape shape) {
-  switch (shape) {
-    case CursorShape::Underline:
-      return kUnderlineLines;
-    case CursorShape::HalfBlock:
-      return kHalfBlockLines;
-    case CursorShape::Block:
-      return kBlockLines;
-    case CursorShape::Hidden:
-      break;
-  }
-  return {0, -1};
-}
-
-bool CursorBlinkShown(uint64_t microseconds) {
-  return (microseconds / kCursorBlinkPhaseUs) % 2 == 0;
-}
-
-int MsUntilBlinkChange(uint64_t microseconds) {
-  uint64_t left = kCursorBlinkPhaseUs - microseconds % kCursorBlinkPhaseUs;
-  return static_cast<int>((left + 999) / 1000);
-}
 
 PaintResult PaintScreen(ScreenPainter& painter, SDL_Surface* target, const ScreenFont& font,
                         const VideoCell (&cells)[kScreenRows][kScreenColumns],
                         const CursorView& cursor) {
-  CursorLines lines{0, -1};
-  bool onScreen = cursor.column >= 1 && cursor.column <= kScreenColumns && cursor.row >= 1 &&
-                  cursor.row <= kScreenRows;
-  if (onScreen && cursor.blinkShown) lines = CursorScanLines(cursor.shape);
-  int newColumn = HasCursor(lines) ? cursor.column : 0;
-  int newRow = HasCursor(lines) ? cursor.row : 0;
-  bool cursorMoved = newColumn != painter.cursorColumn || newRow != painter.cursorRow ||
-                     lines.first != painter.cursorLines.first ||
-                     lines.last != painter.cursorLines.last;
-
-  PaintResult result{0, {0, 0, 0, 0}};
-  int left = kScreenColumns + 1, right = 0, top = kScreenRows + 1, bottom = 0;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      VideoCell cell = cells[row - 1][column - 1];
-      VideoCell& was = painter.drawn[row - 1][column - 1];
-      bool isCursorCell = column == newColumn && row == newRow;
-      bool wasCursorCell = column == painter.cursorColumn && row == painter.cursorRow;
-      bool changed = !painter.valid || cell.ch != was.ch || cell.attr != was.attr ||
-                     (cursorMoved && (isCursorCell || wasCursorCell));
-      if (!changed) continue;
-      DrawCell(target, font, painter.palette, column, row, cell,
-               isCursorCell ? lines : CursorLines{0, -1});
-      was = cell;
-      ++result.cellsDrawn;
-      left = std::min(left, column);
-      right = std::max(right, column);
-      top = std::min(top, row);
-      bottom = std::max(bottom, row);
-    }
-  }
+  PixelBuffer buffer;
+  buffer.pixels = static_cast<uint32_t*>(target->pixels);
+  buffer.width = target->w;
+  buffer.height = target->h;
+  buffer.pitch = target->pitch / 4;
+  buffer.layout.redShift = target->format->Rshift;
+  buffer.layout.greenShift = target->format->Gshift;
+  buffer.layout.blueShift = target->format->Bshift;
+  buffer.layout.alwaysSet = target->format->Amask;  // opaque where the layout has an alpha
+  PixelPaint painted = PaintCells(painter, buffer, font, cells, cursor);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  painter.valid = true;
-  painter.cursorColumn = newColumn;
-  painter.cursorRow = newRow;
-  painter.cursorLines = lines;
-  if (result.cellsDrawn > 0)
-    result.changed = {(left - 1) * kCellWidth, (top - 1) * kCellHeight,
-                      (right - left + 1) * kCellWidth, (bottom - top + 1) * kCellHeight};
-  return result;
+  return PaintResult{painted.cellsDrawn, SDL_Rect{painted.changed.x, painted.changed.y,
+                                                  painted.changed.w, painted.changed.h}};
 }

@@ -2,89 +2,62 @@
 #include "platform/window/window_input.h"
 
 #include "platform/base/cp437_unicode.h"
+#include "platform/base/key_rows.h"
 #include "platform/base/named_keys.h"
 
 namespace {
 
 constexpr int kMouseMiddle = 2;
 
-struct KeyRow {
-  SDL_Scancode scancode;
-  PcKey plain, shift, ctrl, alt;  // {0, 0}: the combination gives nothing
-};
-
-constexpr PcKey kNone{0, 0};
 constexpr PcKey Ext(uint8_t scan) {
   return PcKey{0, scan};
 }
 
-// An extended key's row, as the PC gives it alone and with Shift, Ctrl and Alt.
-constexpr KeyRow Named(SDL_Scancode scancode, NamedKey key) {
-  return KeyRow{scancode, NamedKeyStroke(key), NamedKeyStroke(key, kModShift),
-                NamedKeyStroke(key, kModCtrl), NamedKeyStroke(key, kModAlt)};
-}
-
-// A keypad key while Num Lock is off: its editing key, but nothing with Alt.
-constexpr KeyRow Keypad(SDL_Scancode scancode, NamedKey key) {
-  KeyRow row = Named(scancode, key);
-  row.alt = kNone;
-  return row;
-}
-
-constexpr uint8_t kScanAltKeypadEnter = 166;
-
-// The PC's keys that make no character, in each shift state.
-const KeyRow kKeyRows[] = {
-    Named(SDL_SCANCODE_F1, kF1),
-    Named(SDL_SCANCODE_F2, kF2),
-    Named(SDL_SCANCODE_F3, kF3),
-    Named(SDL_SCANCODE_F4, kF4),
-    Named(SDL_SCANCODE_F5, kF5),
-    Named(SDL_SCANCODE_F6, kF6),
-    Named(SDL_SCANCODE_F7, kF7),
-    Named(SDL_SCANCODE_F8, kF8),
-    Named(SDL_SCANCODE_F9, kF9),
-    Named(SDL_SCANCODE_F10, kF10),
-    Named(SDL_SCANCODE_F11, kF11),
-    Named(SDL_SCANCODE_F12, kF12),
-    Named(SDL_SCANCODE_UP, kUp),
-    Named(SDL_SCANCODE_DOWN, kDown),
-    Named(SDL_SCANCODE_LEFT, kLeft),
-    Named(SDL_SCANCODE_RIGHT, kRight),
-    Named(SDL_SCANCODE_HOME, kHome),
-    Named(SDL_SCANCODE_END, kEnd),
-    Named(SDL_SCANCODE_PAGEUP, kPgUp),
-    Named(SDL_SCANCODE_PAGEDOWN, kPgDn),
-    Named(SDL_SCANCODE_INSERT, kIns),
-    Named(SDL_SCANCODE_DELETE, kDel),
-    {SDL_SCANCODE_ESCAPE, {27, kScanEsc}, {27, kScanEsc}, {27, kScanEsc}, Ext(kScanEsc)},
-    {SDL_SCANCODE_RETURN, {13, kScanEnter}, {13, kScanEnter}, {10, kScanEnter}, Ext(kScanEnter)},
-    {SDL_SCANCODE_KP_ENTER,
-     {13, kScanEnter},
-     {13, kScanEnter},
-     {10, kScanEnter},
-     Ext(kScanAltKeypadEnter)},
-    {SDL_SCANCODE_BACKSPACE,
-     {8, kScanBackspace},
-     {8, kScanBackspace},
-     {127, kScanBackspace},
-     Ext(kScanBackspace)},
-    {SDL_SCANCODE_TAB,
-     {9, kScanTab},
-     NamedKeyStroke(kBackTab, kModShift),
-     NamedKeyStroke(kBackTab, kModCtrl),
-     NamedKeyStroke(kBackTab, kModAlt)},
-    {SDL_SCANCODE_SPACE, kNone, kNone, {32, kScanSpace}, {32, kScanSpace}},
+// SDL's keys that make no character, by the PC key each is (key_rows.h).
+struct RowKeyOf {
+  SDL_Scancode scancode;
+  RowKey key;
 };
-
-// The keypad while Num Lock is off: the editing keys (and the centre key).
-const KeyRow kKeypadRows[] = {
-    Keypad(SDL_SCANCODE_KP_7, kHome),     Keypad(SDL_SCANCODE_KP_8, kUp),
-    Keypad(SDL_SCANCODE_KP_9, kPgUp),     Keypad(SDL_SCANCODE_KP_4, kLeft),
-    Keypad(SDL_SCANCODE_KP_5, kCentre),   Keypad(SDL_SCANCODE_KP_6, kRight),
-    Keypad(SDL_SCANCODE_KP_1, kEnd),      Keypad(SDL_SCANCODE_KP_2, kDown),
-    Keypad(SDL_SCANCODE_KP_3, kPgDn),     Keypad(SDL_SCANCODE_KP_0, kIns),
-    Keypad(SDL_SCANCODE_KP_PERIOD, kDel),
+constexpr RowKeyOf kRowKeys[] = {
+    {SDL_SCANCODE_F1, RowKey::F1},
+    {SDL_SCANCODE_F2, RowKey::F2},
+    {SDL_SCANCODE_F3, RowKey::F3},
+    {SDL_SCANCODE_F4, RowKey::F4},
+    {SDL_SCANCODE_F5, RowKey::F5},
+    {SDL_SCANCODE_F6, RowKey::F6},
+    {SDL_SCANCODE_F7, RowKey::F7},
+    {SDL_SCANCODE_F8, RowKey::F8},
+    {SDL_SCANCODE_F9, RowKey::F9},
+    {SDL_SCANCODE_F10, RowKey::F10},
+    {SDL_SCANCODE_F11, RowKey::F11},
+    {SDL_SCANCODE_F12, RowKey::F12},
+    {SDL_SCANCODE_UP, RowKey::Up},
+    {SDL_SCANCODE_DOWN, RowKey::Down},
+    {SDL_SCANCODE_LEFT, RowKey::Left},
+    {SDL_SCANCODE_RIGHT, RowKey::Right},
+    {SDL_SCANCODE_HOME, RowKey::Home},
+    {SDL_SCANCODE_END, RowKey::End},
+    {SDL_SCANCODE_PAGEUP, RowKey::PgUp},
+    {SDL_SCANCODE_PAGEDOWN, RowKey::PgDn},
+    {SDL_SCANCODE_INSERT, RowKey::Ins},
+    {SDL_SCANCODE_DELETE, RowKey::Del},
+    {SDL_SCANCODE_ESCAPE, RowKey::Esc},
+    {SDL_SCANCODE_RETURN, RowKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, RowKey::KeypadEnter},
+    {SDL_SCANCODE_BACKSPACE, RowKey::Backspace},
+    {SDL_SCANCODE_TAB, RowKey::Tab},
+    {SDL_SCANCODE_SPACE, RowKey::Space},
+    {SDL_SCANCODE_KP_7, RowKey::Keypad7},
+    {SDL_SCANCODE_KP_8, RowKey::Keypad8},
+    {SDL_SCANCODE_KP_9, RowKey::Keypad9},
+    {SDL_SCANCODE_KP_4, RowKey::Keypad4},
+    {SDL_SCANCODE_KP_5, RowKey::Keypad5},
+    {SDL_SCANCODE_KP_6, RowKey::Keypad6},
+    {SDL_SCANCODE_KP_1, RowKey::Keypad1},
+    {SDL_SCANCODE_KP_2, RowKey::Keypad2},
+    {SDL_SCANCODE_KP_3, RowKey::Keypad3},
+    {SDL_SCANCODE_KP_0, RowKey::Keypad0},
+    {SDL_SCANCODE_KP_PERIOD, RowKey::KeypadPoint},
 };
 
 // The PC scan code of each letter's key, a to z.
@@ -92,31 +65,13 @@ uint8_t LetterScan(int letter) {
   return ScanOfChar(static_cast<uint8_t>('a' + letter));
 }
 
-enum class Shift : uint8_t { Plain, Shifted, Ctrl, Alt };
+using Shift = KeyShift;
 
 Shift ShiftOf(uint16_t mod) {
   if (mod & KMOD_LALT) return Shift::Alt;
   if (mod & KMOD_CTRL) return Shift::Ctrl;
   if (mod & KMOD_SHIFT) return Shift::Shifted;
   return Shift::Plain;
-}
-
-PcKey Pick(const KeyRow& row, Shift shift) {
-  switch (shift) {
-    case Shift::Plain:
-      return row.plain;
-    case Shift::Shifted:
-      return row.shift;
-    case Shift::Ctrl:
-      return row.ctrl;
-    case Shift::Alt:
-      return row.alt;
-  }
-  return kNone;
-}
-
-bool IsKey(PcKey key) {
-  return key.ch != 0 || key.scan != 0;
 }
 
 // The PC scan code of a key that types a character, for the text it makes; 0 when unknown.
@@ -163,19 +118,14 @@ void TranslateKeyDown(WindowInput& input, const SDL_Keysym& keysym, TranslatedIn
     out.toggleFullScreen = true;
     return;
   }
-  for (const KeyRow& row : kKeyRows) {
+  for (const RowKeyOf& row : kRowKeys) {
     if (row.scancode != keysym.scancode) continue;
-    PcKey key = Pick(row, shift);
-    if (IsKey(key)) out.keys.push_back(key);
+    // The keypad's editing keys only while Num Lock is off, or with Ctrl.
+    if (row.key >= kFirstKeypadRowKey && (keysym.mod & KMOD_NUM) != 0 && shift != Shift::Ctrl)
+      break;
+    PcKey key = PickKeystroke(KeyRowOf(row.key), shift);
+    if (IsKeystroke(key)) out.keys.push_back(key);
     return;
-  }
-  if ((keysym.mod & KMOD_NUM) == 0 || shift == Shift::Ctrl) {
-    for (const KeyRow& row : kKeypadRows) {
-      if (row.scancode != keysym.scancode) continue;
-      PcKey key = Pick(row, shift);
-      if (IsKey(key)) out.keys.push_back(key);
-      return;
-    }
   }
   if (shift != Shift::Ctrl && shift != Shift::Alt) return;  // the text input brings it
 

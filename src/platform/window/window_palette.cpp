@@ -4,7 +4,7 @@
 // what only red marks on the colour screen still shows.
 #include "platform/window/window_palette.h"
 
-#include "platform/window/vga_renderer.h"
+#include "platform/window/cell_pixels.h"
 
 namespace {
 
