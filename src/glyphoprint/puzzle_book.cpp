@@ -30,18 +30,8 @@ std::string ByteName(uint8_t ch) {
 }  // namespace
 
 std::string GlyphText(uint8_t ch) {
-  const char32_t cp = Cp437ToUnicode(ch);
   std::string text;
-  if (cp < 0x80) {
-    text += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    text += static_cast<char>(0xC0 | (cp >> 6));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (cp >> 12));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(text, Cp437ToUnicode(ch));
   return text;
 }
 

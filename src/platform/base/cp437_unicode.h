@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Unicode code point that shows byte `ch` (0 shows as a blank).
 char32_t Cp437ToUnicode(uint8_t ch);
@@ -18,3 +19,6 @@ char Cp437LineDrawing(uint8_t ch);
 
 // A printable ASCII character (32-126) that stands in for byte `ch`.
 char Cp437AsciiFallback(uint8_t ch);
+
+// Appends the UTF-8 bytes of code point `cp` to `out`.
+void AppendUtf8(std::string& out, char32_t cp);

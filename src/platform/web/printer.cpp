@@ -18,19 +18,6 @@ std::string job;
 std::string jobTitle = "Glypho request form";
 std::string jobFormat;  // empty: the request form, raw text
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Code page 437 text as UTF-8; the control characters (line ends, form feed) stay themselves.
 std::string TextOfForm(const std::string& bytes) {
   std::string text;
