@@ -1,6 +1,7 @@
 // The in-process file figures, timed by Google Benchmark: the player's save (F9) and the
 // editor's record rewrite in files of 1 000, 100 000 and 1 000 000 records, each beside an
-// in-place write of one record plus fdatasync in the same file; rebuilding the puzzle file and
+// in-place write of one record plus fdatasync in the same file, and beside the bare system calls
+// of a write through a kept journal (the floor of two flushes); rebuilding the puzzle file and
 // compacting the source file of 1 000 000 Glyphograms, each beside `cp` of the source file's
 // bytes in the same run; leaving the editor after only viewing that file (the check that its
 // puzzle file is in step) beside `cat` of both files; and listing the titles of a 100 000-record
@@ -121,13 +122,13 @@ void BM_InPlaceWriteSource(benchmark::State& state) {
 // calls: the journal (made once, before the loop) overwritten and flushed, the record written in
 // place and flushed, the journal's spent mark written. It shows how much of a save is the way of
 // writing and how much the program.
-void BM_JournalFloor(benchmark::State& state) {
-  const std::string name = SizedName("P", state.range(0));
+void JournalFloor(benchmark::State& state, const char* kind, int recordSize) {
+  const std::string name = SizedName(kind, state.range(0));
   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + name);
-  std::vector<uint8_t> record(kPuzzleRecordSize + 52, 'x');
-  const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
-  if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
+  std::vector<uint8_t> record(static_cast<size_t>(recordSize) + 52, 'x');
+  const off_t offset = static_cast<off_t>(state.range(0) / 2) * recordSize;
+  if (pread(fd, record.data(), recordSize, offset) != recordSize)
     throw std::runtime_error("cannot read " + name);
   const int journal = open(".floor.jnl", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const uint8_t spent[4] = {1, 0, 0, 0};
@@ -135,13 +136,21 @@ void BM_JournalFloor(benchmark::State& state) {
     throw std::runtime_error("cannot make the journal");
   for (auto _ : state) {
     if (pwrite(journal, record.data(), record.size(), 0) < 0 || fdatasync(journal) != 0 ||
-        pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
-        fdatasync(fd) != 0 || pwrite(journal, spent, sizeof spent, 8) != sizeof spent)
+        pwrite(fd, record.data(), recordSize, offset) != recordSize || fdatasync(fd) != 0 ||
+        pwrite(journal, spent, sizeof spent, 8) != sizeof spent)
       throw std::runtime_error("the bare journaled write failed");
   }
   close(journal);
   unlink(".floor.jnl");
   close(fd);
+}
+
+void BM_JournalFloor(benchmark::State& state) {
+  JournalFloor(state, "P", kPuzzleRecordSize);
+}
+
+void BM_JournalFloorSource(benchmark::State& state) {
+  JournalFloor(state, "S", kSourceRecordSize);
 }
 
 // F9 as the solving loop does it: the save (lock, check, journal, record, flush), then the file
@@ -268,6 +277,12 @@ BENCHMARK(BM_JournalFloor)
     ->MinTime(0.2)
     ->Repetitions(5);
 BENCHMARK(BM_InPlaceWriteSource)->Apply(RecordSizes);
+BENCHMARK(BM_JournalFloorSource)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.2)
+    ->Repetitions(5);
 BENCHMARK(BM_RewriteSource)->Apply(RecordSizes);
 BENCHMARK(BM_CpSource)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5);
 BENCHMARK(BM_CpSyncSource)
@@ -362,6 +377,10 @@ void RunFileBenchmarks(int* argc, char** argv) {
                 "BM_RewriteSource" + arg, "write+fdatasync", "BM_InPlaceWriteSource" + arg, 1.5,
                 "<= 1.5 x write + fdatasync");
   }
+  AddRatioRow("  rewrite, 1 000 records, beside a bare kept-journal write", "BM_RewriteSource/1000",
+              "bare journal", "BM_JournalFloorSource/1000", 1.5, "<= 1.5 x the floor");
+  AddRatioRow("  the bare kept-journal write itself", "BM_JournalFloorSource/1000",
+              "write+fdatasync", "BM_InPlaceWriteSource/1000", 1.5, "<= 1.5 x write + fdatasync");
   AddRatioRow("  rewrite at 1 000 000 records beside 1 000", "BM_RewriteSource/1000000", "at 1 000",
               "BM_RewriteSource/1000", 1.5, "flat in N (<= 1.5 x)");
   AddRatioRow("Rebuild puzzle file, 1 000 000 Glyphograms", "BM_BuildPuzzleFile", "cp",
