@@ -56,3 +56,5 @@ void RunGlyphomakeBenchmark();
 void RunTerminalBenchmarks();
 // glyphoprint's peak memory for small and large books and its speed beside plain cairo.
 void RunPrintBenchmarks();
+// The window programs' wakeups at a blinking cursor, under a private X server.
+void RunWindowBenchmark();

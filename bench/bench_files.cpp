@@ -1,6 +1,8 @@
 // The in-process file figures, timed by Google Benchmark: the player's save (F9) and the
 // editor's record rewrite in files of 1 000, 100 000 and 1 000 000 records, each beside an
-// in-place write of one record plus fdatasync in the same file; rebuilding the puzzle file and
+// in-place write of one record plus fdatasync in the same file, and beside the bare system calls
+// of a write through a kept journal (the floor of two flushes), all of them in alternating
+// rounds; rebuilding the puzzle file and
 // compacting the source file of 1 000 000 Glyphograms, each beside `cp` of the source file's
 // bytes in the same run; leaving the editor after only viewing that file (the check that its
 // puzzle file is in step) beside `cat` of both files; and listing the titles of a 100 000-record
@@ -14,12 +16,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/bench.h"
 #include "editor/editor.h"
@@ -93,82 +98,123 @@ std::string SizedName(const char* kind, int64_t records) {
   return std::string(kind) + std::to_string(records) + (kind[0] == 'P' ? ".GLP" : ".gsr");
 }
 
-// The reference: one record written in place in the middle of the file, and fdatasync.
-void InPlaceWrite(benchmark::State& state, const char* kind, int recordSize) {
-  const std::string name = SizedName(kind, state.range(0));
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot open " + name);
-  std::vector<uint8_t> record(static_cast<size_t>(recordSize), 'x');
-  const off_t offset = static_cast<off_t>(state.range(0) / 2) * recordSize;
-  if (pread(fd, record.data(), record.size(), offset) != recordSize)
+// The record write figures are measured in rounds, each doing every way of writing once, so
+// that a figure and its references meet the same load on the disk (other work on the machine
+// makes a flush's cost drift over seconds). Each way's time is the median over the rounds,
+// stored in medianMs under its own name.
+constexpr int kWriteRounds = 300;
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double MedianOf(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// One record of a data file, written back in place by the bare references.
+struct BareRecord {
+  int fd = -1;
+  std::vector<uint8_t> bytes;
+  off_t offset = 0;
+  int journal = -1;  // the bare kept journal beside it
+  std::string journalName;
+};
+
+BareRecord OpenBareRecord(const std::string& name, int recordSize, int64_t n) {
+  BareRecord bare;
+  bare.fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (bare.fd < 0) throw std::runtime_error("cannot open " + name);
+  bare.bytes.assign(static_cast<size_t>(recordSize) + 52, 'x');
+  bare.offset = static_cast<off_t>(n) * recordSize;
+  if (pread(bare.fd, bare.bytes.data(), recordSize, bare.offset) != recordSize)
     throw std::runtime_error("cannot read " + name);
-  for (auto _ : state) {
-    if (pwrite(fd, record.data(), record.size(), offset) != recordSize || fdatasync(fd) != 0)
-      throw std::runtime_error("cannot write " + name);
-  }
-  close(fd);
+  bare.journalName = ".floor-" + name + ".jnl";
+  bare.journal = open(bare.journalName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (bare.journal < 0 || pwrite(bare.journal, bare.bytes.data(), bare.bytes.size(), 0) < 0 ||
+      fsync(bare.journal) != 0)
+    throw std::runtime_error("cannot make the bare journal");
+  return bare;
 }
 
-void BM_InPlaceWritePuzzle(benchmark::State& state) {
-  InPlaceWrite(state, "P", kPuzzleRecordSize);
+void CloseBareRecord(BareRecord& bare) {
+  close(bare.journal);
+  unlink(bare.journalName.c_str());
+  close(bare.fd);
 }
 
-void BM_InPlaceWriteSource(benchmark::State& state) {
-  InPlaceWrite(state, "S", kSourceRecordSize);
+// The reference: the record written in place, and fdatasync.
+void InPlaceWrite(const BareRecord& bare, int recordSize) {
+  if (pwrite(bare.fd, bare.bytes.data(), recordSize, bare.offset) != recordSize ||
+      fdatasync(bare.fd) != 0)
+    throw std::runtime_error("cannot write in place");
 }
 
 // The least that a write through a kept journal beside the data file costs, in bare system
-// calls: the journal (made once, before the loop) overwritten and flushed, the record written in
-// place and flushed, the journal's spent mark written. It shows how much of a save is the way of
-// writing and how much the program.
-void BM_JournalFloor(benchmark::State& state) {
-  const std::string name = SizedName("P", state.range(0));
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot open " + name);
-  std::vector<uint8_t> record(kPuzzleRecordSize + 52, 'x');
-  const off_t offset = static_cast<off_t>(state.range(0) / 2) * kPuzzleRecordSize;
-  if (pread(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize)
-    throw std::runtime_error("cannot read " + name);
-  const int journal = open(".floor.jnl", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// calls: the journal (made once, before the rounds) overwritten and flushed, the record written
+// in place and flushed, the journal's spent mark written. It shows how much of a save is the
+// way of writing and how much the program.
+void JournalFloor(const BareRecord& bare, int recordSize) {
   const uint8_t spent[4] = {1, 0, 0, 0};
-  if (journal < 0 || pwrite(journal, record.data(), record.size(), 0) < 0 || fsync(journal) != 0)
-    throw std::runtime_error("cannot make the journal");
-  for (auto _ : state) {
-    if (pwrite(journal, record.data(), record.size(), 0) < 0 || fdatasync(journal) != 0 ||
-        pwrite(fd, record.data(), kPuzzleRecordSize, offset) != kPuzzleRecordSize ||
-        fdatasync(fd) != 0 || pwrite(journal, spent, sizeof spent, 8) != sizeof spent)
-      throw std::runtime_error("the bare journaled write failed");
-  }
-  close(journal);
-  unlink(".floor.jnl");
-  close(fd);
+  if (pwrite(bare.journal, bare.bytes.data(), bare.bytes.size(), 0) < 0 ||
+      fdatasync(bare.journal) != 0 ||
+      pwrite(bare.fd, bare.bytes.data(), recordSize, bare.offset) != recordSize ||
+      fdatasync(bare.fd) != 0 || pwrite(bare.journal, spent, sizeof spent, 8) != sizeof spent)
+    throw std::runtime_error("the bare journaled write failed");
 }
 
-// F9 as the solving loop does it: the save (lock, check, journal, record, flush), then the file
-// closed and opened again.
-void BM_SavePuzzle(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0) / 2);
-  OpenPuzzleFile(SizedName("P", state.range(0)));
+// In each round, for the puzzle file and then the source file of N records: the in-place write,
+// the bare journaled write, and the program's own: F9 as the solving loop does it (the save:
+// lock, checks, journal, record, flushes; then the file reopened) and the editor's rewrite of a
+// Glyphogram it edited or marked. The bare writes put back the record as it was before the
+// rounds, which is the same Glyphogram, so every save goes through.
+void BM_RecordWrites(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  const int n = static_cast<int>(records / 2);
+  const std::string arg = "/" + std::to_string(records);
+  BareRecord puzzle = OpenBareRecord(SizedName("P", records), kPuzzleRecordSize, n);
+  BareRecord source = OpenBareRecord(SizedName("S", records), kSourceRecordSize, n);
+  OpenPuzzleFile(SizedName("P", records));
   LoadPuzzle(n);
   currentRecord.keys[0].entered = currentRecord.keys[0].solution;
-  for (auto _ : state) {
-    if (SavePuzzle(n) != SaveOutcome::Saved) throw std::runtime_error("the save was refused");
-    ReopenPuzzleFile();
-  }
-  ClosePuzzleFile();
-}
-
-// The editor's rewrite of a Glyphogram it edited or marked.
-void BM_RewriteSource(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0) / 2);
-  if (!OpenSourceFile(SizedName("S", state.range(0))))
-    throw std::runtime_error("the source file is held");
+  if (!OpenSourceFile(SizedName("S", records))) throw std::runtime_error("the source file is held");
   ReadSource(n);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"BM_InPlaceWritePuzzle", [&] { InPlaceWrite(puzzle, kPuzzleRecordSize); }},
+      {"BM_JournalFloor", [&] { JournalFloor(puzzle, kPuzzleRecordSize); }},
+      {"BM_SavePuzzle",
+       [&] {
+         if (SavePuzzle(n) != SaveOutcome::Saved) throw std::runtime_error("the save was refused");
+         ReopenPuzzleFile();
+       }},
+      {"BM_InPlaceWriteSource", [&] { InPlaceWrite(source, kSourceRecordSize); }},
+      {"BM_JournalFloorSource", [&] { JournalFloor(source, kSourceRecordSize); }},
+      {"BM_RewriteSource",
+       [&] {
+         workRecord.deleted = workRecord.deleted != 0 ? 0 : 1;
+         WriteSource(n);
+       }},
+  };
+  constexpr size_t kWays = std::size(ways);
+  std::map<std::string, std::vector<double>> samples;
+  size_t round = 0;
   for (auto _ : state) {
-    workRecord.deleted = workRecord.deleted != 0 ? 0 : 1;
-    WriteSource(n);
+    // Each round starts one way further on, so that no way always follows the same one.
+    for (size_t i = 0; i < kWays; ++i) {
+      const auto& [name, write] = ways[(round + i) % kWays];
+      const auto start = std::chrono::steady_clock::now();
+      write();
+      samples[name].push_back(MsSince(start));
+    }
+    ++round;
   }
   CloseSourceFile();
+  ClosePuzzleFileForGood();
+  CloseBareRecord(source);
+  CloseBareRecord(puzzle);
+  for (const auto& [name, times] : samples) medianMs[name + arg] = MedianOf(times);
 }
 
 void BM_BuildPuzzleFile(benchmark::State& state) {
@@ -256,19 +302,10 @@ void BM_ListTitlesLong(benchmark::State& state) {
 
 void RecordSizes(benchmark::internal::Benchmark* b) {
   for (int records : kRecordSizes) b->Arg(records);
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kWriteRounds);
 }
 
-BENCHMARK(BM_InPlaceWritePuzzle)->Apply(RecordSizes);
-BENCHMARK(BM_SavePuzzle)->Apply(RecordSizes);
-BENCHMARK(BM_JournalFloor)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.2)
-    ->Repetitions(5);
-BENCHMARK(BM_InPlaceWriteSource)->Apply(RecordSizes);
-BENCHMARK(BM_RewriteSource)->Apply(RecordSizes);
+BENCHMARK(BM_RecordWrites)->Apply(RecordSizes);
 BENCHMARK(BM_CpSource)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5);
 BENCHMARK(BM_CpSyncSource)
     ->Unit(benchmark::kMillisecond)
@@ -334,6 +371,12 @@ void RunFileBenchmarks(int* argc, char** argv) {
   WriteBenchSourceFile(kPristineSource, kSourceGlyphograms, kDeletedEvery);
   WriteBenchPuzzleFile("SHORT.GLP", "Bench Creator", kShortPuzzleFile);
   WriteBenchPuzzleFile("LONG.GLP", "Bench Creator", kLongPuzzleFile);
+  // Gigabytes of fixtures still being written back would slow every flush measured meanwhile.
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) throw std::runtime_error("cannot flush the fixtures");
+    close(fd);
+  }
   HeadlessReset();
 
   std::fprintf(stderr, "Files: running the file benchmarks\n");
@@ -344,26 +387,31 @@ void RunFileBenchmarks(int* argc, char** argv) {
   RemoveBenchDirectory(dir);
 
   const char* const sizeLabels[] = {"1 000", "100 000", "1 000 000"};
-  for (int i = 0; i < 3; ++i) {
-    const std::string arg = "/" + std::to_string(kRecordSizes[i]);
-    AddRatioRow(std::string("F9 save, ") + sizeLabels[i] + " records", "BM_SavePuzzle" + arg,
-                "write+fdatasync", "BM_InPlaceWritePuzzle" + arg, 1.5,
-                "<= 1.5 x write + fdatasync");
+  struct Way {
+    const char* figure;   // "F9 save"
+    const char* program;  // its benchmark name
+    const char* inPlace;  // the in-place reference's
+    const char* floor;    // the bare kept-journal write's
+  };
+  const Way ways[] = {
+      {"F9 save", "BM_SavePuzzle", "BM_InPlaceWritePuzzle", "BM_JournalFloor"},
+      {"Editor record rewrite", "BM_RewriteSource", "BM_InPlaceWriteSource",
+       "BM_JournalFloorSource"},
+  };
+  for (const Way& way : ways) {
+    const std::string program = way.program;
+    for (int i = 0; i < 3; ++i) {
+      const std::string arg = "/" + std::to_string(kRecordSizes[i]);
+      AddRatioRow(std::string(way.figure) + ", " + sizeLabels[i] + " records", program + arg,
+                  "write+fdatasync", way.inPlace + arg, 1.5, "<= 1.5 x write + fdatasync");
+      AddRatioRow("  the same, beside a bare kept-journal write", program + arg, "bare journal",
+                  way.floor + arg, 1.5, "<= 1.5 x the floor");
+      AddRatioRow("  the bare kept-journal write itself", way.floor + arg, "write+fdatasync",
+                  way.inPlace + arg, 1.5, "<= 1.5 x write + fdatasync");
+    }
+    AddRatioRow("  at 1 000 000 records beside 1 000", program + "/1000000", "at 1 000",
+                program + "/1000", 1.5, "flat in N (<= 1.5 x)");
   }
-  AddRatioRow("  F9, 1 000 records, beside a bare kept-journal write", "BM_SavePuzzle/1000",
-              "bare journal", "BM_JournalFloor/1000", 1.5, "<= 1.5 x the floor");
-  AddRatioRow("  the bare kept-journal write itself", "BM_JournalFloor/1000", "write+fdatasync",
-              "BM_InPlaceWritePuzzle/1000", 1.5, "<= 1.5 x write + fdatasync");
-  AddRatioRow("  F9 at 1 000 000 records beside 1 000", "BM_SavePuzzle/1000000", "at 1 000",
-              "BM_SavePuzzle/1000", 1.5, "flat in N (<= 1.5 x)");
-  for (int i = 0; i < 3; ++i) {
-    const std::string arg = "/" + std::to_string(kRecordSizes[i]);
-    AddRatioRow(std::string("Editor record rewrite, ") + sizeLabels[i] + " records",
-                "BM_RewriteSource" + arg, "write+fdatasync", "BM_InPlaceWriteSource" + arg, 1.5,
-                "<= 1.5 x write + fdatasync");
-  }
-  AddRatioRow("  rewrite at 1 000 000 records beside 1 000", "BM_RewriteSource/1000000", "at 1 000",
-              "BM_RewriteSource/1000", 1.5, "flat in N (<= 1.5 x)");
   AddRatioRow("Rebuild puzzle file, 1 000 000 Glyphograms", "BM_BuildPuzzleFile", "cp",
               "BM_CpSource", 3.0, "<= 3 x cp");
   AddRatioRow("  the same, beside cp and fsync", "BM_BuildPuzzleFile", "cp + fsync",

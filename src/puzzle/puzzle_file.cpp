@@ -137,8 +137,7 @@ SaveOutcome SavePuzzle(int n) {
 }
 
 void ReopenPuzzleFile() {
-  CloseRecordFile(puzzleFile);
-  OpenRecordFile(puzzleFile);
+  ReopenRecordFile(puzzleFile);
 }
 
 void ClosePuzzleFile() {

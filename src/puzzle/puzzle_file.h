@@ -58,7 +58,9 @@ SaveOutcome SavePuzzle(int n);
 // True when `a` and `b` are the same Glyphogram, whatever letters a player entered in either.
 bool SameGlyphogram(const PuzzleRecord& a, const PuzzleRecord& b);
 
-// Closes the puzzle file and opens it again for reading and writing, at its start.
+// Closes the puzzle file and opens it again for reading and writing, at its start; when the
+// file at its name is still the one open, with no journal to play back, it only goes back to
+// its start (see ReopenRecordFile).
 void ReopenPuzzleFile();
 
 // Closes the puzzle file. A file begun with CreatePuzzleFile takes the place of the old file

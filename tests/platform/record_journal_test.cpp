@@ -23,6 +23,7 @@
 
 #include "platform/files/hidden_names.h"
 #include "platform/files/record_file.h"
+#include "platform/files/record_runs.h"
 #include "test_support/scratch_dir.h"
 
 namespace {
@@ -427,6 +428,71 @@ TEST_F(JournalTest, ASaveFirstPlaysBackADeadProgramsNewerJournal) {
   EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 4, 8}));
   EXPECT_FALSE(Exists(second));
   EXPECT_GT(LittleAt(ReadBytes(JournalPathFor("DATA.GLP")), 16, 8), 40u);
+}
+
+// The reopen after a save: while the file at the name is still the one open and no journal but
+// this program's own is there, it does no file operation at all, only goes back to record 0 and
+// lets go of its locks; a file replaced, renamed in letter case or removed, and a dead program's
+// journal under either name, are dealt with as a close and an open deal with them.
+TEST_F(JournalTest, AReopenChangesNothingUnlessTheFileAtTheNameOrItsJournalsDid) {
+  const std::string first = JournalPathFor("DATA.GLP");
+  const std::string second = UserJournalPathFor("DATA.GLP", geteuid());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int error;
+    Bytes want;  // the records as read through the reopened file
+    bool quiet;  // no file operation was needed
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, 0, Records({1, 3, 1}), true},
+      {"replaced by a new file",
+       [] {
+         WriteBytes("NEW", Records({7, 7, 7, 7}));
+         ASSERT_EQ(rename("NEW", "DATA.GLP"), 0);
+       },
+       0, Records({7, 7, 7, 7}), false},
+      {"renamed in letter case", [] { ASSERT_EQ(rename("DATA.GLP", "Data.glp"), 0); }, 0,
+       Records({1, 3, 1}), false},
+      {"removed", [] { ASSERT_EQ(unlink("DATA.GLP"), 0); }, kErrFileNotFound, {}, false},
+      {"a dead program's journal under the second name",
+       [&] { WriteBytes(second, KeptJournalFor("DATA.GLP", 2, 8, 40, false)); }, 0,
+       Records({1, 3, 8}), false},
+      {"a dead program's journal under the first name, where this one's was dropped",
+       [&] {
+         ASSERT_EQ(unlink(first.c_str()), 0);
+         WriteBytes(first, KeptJournalFor("DATA.GLP", 0, 8, 40, false));
+       },
+       0, Records({8, 3, 1}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAll();
+    AbandonKeptJournals();
+    WriteBytes("DATA.GLP", Records({1, 1, 1}));
+    RecordFile file;
+    AssignRecordFile(file, "DATA.GLP", kSize);
+    OpenRecordFile(file);
+    SeekRecord(file, 1);
+    WriteRecordSafely(file, Bytes(kSize, 3));  // the journal this program keeps
+    ASSERT_TRUE(LockRecordsForReading(file));
+    c.change();
+    ClearFileFaults();
+    EXPECT_EQ(RunErrorOf([&] { ReopenRecordFile(file); }), c.error);
+    if (c.error != 0) continue;
+    EXPECT_EQ(FileOperationCount() == 0, c.quiet);
+    EXPECT_FALSE(file.locked || file.readLocked);
+    Bytes got(c.want.size());
+    ReadRecordRun(file, got);  // from record 0
+    EXPECT_EQ(got, c.want);
+    // No lock is left that keeps another program from writing.
+    const int other = open(file.diskName.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    EXPECT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    close(other);
+    CloseRecordFile(file);
+  }
 }
 
 // Letting go of a file removes its journal only when no other program keeps it too (each keeps

@@ -90,6 +90,7 @@ void CloseDescriptor(RecordFile& file) {
   file.fd = -1;
   file.locked = false;  // closing the descriptor lets go of its locks
   file.readLocked = false;
+  file.countUnderLock = -1;
   int err = 0;
   bool injected = FileFaultDue(err);
   if (close(fd) != 0 && !injected) err = errno, injected = true;
@@ -136,6 +137,8 @@ bool OpenDescriptor(RecordFile& file, int flags, mode_t mode, bool mayBeBusy = f
   file.tempPath.clear();
   file.locked = false;
   file.readLocked = false;
+  file.swept = false;
+  file.countUnderLock = -1;
   file.diskName = ResolveName(file.name);
   CheckInjectedFault(kErrAccessDenied);
   RequireRegularOrMissing(file.diskName);
@@ -157,6 +160,7 @@ bool OpenDescriptor(RecordFile& file, int flags, mode_t mode, bool mayBeBusy = f
   }
   file.fd = fd;
   file.position = 0;
+  file.writable = (flags & O_ACCMODE) == O_RDWR;
   file.device = info.st_dev;
   file.inode = info.st_ino;
   file.realPath = RealPathOf(file.diskName);
@@ -260,6 +264,8 @@ void AssignRecordFile(RecordFile& file, const std::string& name, int recordSize)
   file.recordSize = recordSize;
   file.position = 0;
   file.replaceTarget.clear();
+  file.swept = false;
+  file.countUnderLock = -1;
 }
 
 void CreateRecordFile(RecordFile& file) {
@@ -272,6 +278,20 @@ void OpenRecordFile(RecordFile& file) {
 
 void OpenRecordFileForReading(RecordFile& file) {
   OpenDescriptor(file, O_RDONLY, 0);
+}
+
+void ReopenRecordFile(RecordFile& file) {
+  struct stat now {};
+  if (file.fd >= 0 && file.writable && file.replaceTarget.empty() &&
+      stat(file.diskName.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == file.device &&
+      now.st_ino == file.inode && now.st_size / file.recordSize <= kMaxRecords &&
+      !JournalPresent(file)) {
+    UnlockRecords(file);
+    file.position = 0;
+    return;
+  }
+  CloseRecordFile(file);
+  OpenRecordFile(file);
 }
 
 bool RecordFileIsOpen(const RecordFile& file) {
@@ -380,9 +400,17 @@ void WriteRecordSafely(RecordFile& file, std::span<const uint8_t> record) {
   assert(record.size() == static_cast<size_t>(file.recordSize));
   const bool ownLock = !file.locked;
   if (ownLock && !LockRecordsForWriting(file)) RunError(kErrAccessDenied);
-  if (FollowReplacedFile(file) == FileAtPath::Missing) RunError(kErrFileNotFound);
-  SweepLeftovers(DirectoryPart(file.realPath));
-  if (file.position >= RecordCount(file) || !WriteThroughJournal(file, record)) {
+  // A caller that checked the name under this lock (SavePuzzle) has followed it already and
+  // counted the records then; the check is used once.
+  int64_t records = file.countUnderLock;
+  if (records < 0) {
+    if (FollowReplacedFile(file) == FileAtPath::Missing) RunError(kErrFileNotFound);
+    records = file.countUnderLock >= 0 ? file.countUnderLock : RecordCount(file);
+  }
+  file.countUnderLock = -1;
+  if (!file.swept) SweepLeftovers(DirectoryPart(file.realPath));
+  file.swept = true;
+  if (file.position >= records || !WriteThroughJournal(file, record)) {
     // After the last record, or with no journal to be had: in place, flushed.
     WriteRecord(file, record);
     int err = 0;
@@ -416,6 +444,7 @@ void UnlockRecords(RecordFile& file) {
   if (file.fd >= 0 && (file.locked || file.readLocked)) UnlockRecordsOf(file.fd);
   file.locked = false;
   file.readLocked = false;
+  file.countUnderLock = -1;
 }
 
 FileAtPath FollowReplacedFile(RecordFile& file) {
@@ -425,6 +454,8 @@ FileAtPath FollowReplacedFile(RecordFile& file) {
     if (stat(file.diskName.c_str(), &now) != 0) {
       if (FindExistingName(file.name).empty()) return FileAtPath::Missing;
     } else if (now.st_dev == file.device && now.st_ino == file.inode) {
+      const int64_t records = now.st_size / file.recordSize;
+      if (file.locked && records <= kMaxRecords) file.countUnderLock = records;
       return attempt == 0 ? FileAtPath::Same : FileAtPath::Reopened;
     }
     // Replaced: the file that is there now, locked as the old one was, at the same record.

@@ -28,6 +28,11 @@ struct RecordFile {
   uint64_t inode = 0;
   bool locked = false;      // this open holds the exclusive lock on the records
   bool readLocked = false;  // this open holds a shared lock on them (LockRecordsForReading)
+  bool writable = false;    // opened for reading and writing
+  bool swept = false;       // its directory was swept for leftovers since it was opened
+  // Whole records as FollowReplacedFile found them under the exclusive lock held now, for the
+  // next WriteRecordSafely; -1 when the name was not checked under this lock.
+  int64_t countUnderLock = -1;
 };
 
 // Binds `file` to `name` with records of `recordSize` bytes; the file stays closed.
@@ -46,6 +51,12 @@ void OpenRecordFile(RecordFile& file);
 // Opens the existing file for reading only, at record 0, for a pass that checks a file without
 // writing it (a file that may not be written can still be read). Writes to it fail.
 void OpenRecordFileForReading(RecordFile& file);
+
+// Closes the file opened with OpenRecordFile and opens it again at record 0. When the file at
+// its name is still the one that is open and no journal but this program's own is there to play
+// back, the close and open would change nothing: the file only goes back to record 0 and lets
+// go of its locks.
+void ReopenRecordFile(RecordFile& file);
 
 bool RecordFileIsOpen(const RecordFile& file);
 
@@ -121,7 +132,9 @@ void UnlockRecords(RecordFile& file);
 
 // With the lock held: Same when the file at the name is still the one that is open; Reopened
 // when it was replaced, after opening and locking the file there now, at the same position;
-// Missing when no file has the name any more (the open file is left as it was).
+// Missing when no file has the name any more (the open file is left as it was). Under the
+// exclusive lock the answer holds until it is let go of (a replacement waits for the lock), so
+// the next WriteRecordSafely under it takes what this check found instead of asking again.
 FileAtPath FollowReplacedFile(RecordFile& file);
 
 // Holds the existing file `name` for this program until ReleaseHeldFile (or the program ends):

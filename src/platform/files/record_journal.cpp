@@ -155,7 +155,8 @@ KeptJournal* KeptJournalOf(const RecordFile& file) {
 // What one journal name holds, as far as play-back is concerned.
 struct FoundJournal {
   std::string name;
-  Descriptor fd{-1};
+  Descriptor fd{-1};   // open for this look only; the kept journal stays open in keptJournals
+  int at = -1;         // the open journal: fd's, or the kept one's
   bool kept = false;   // the one this program keeps
   bool dead = false;   // no live program keeps it: it is removed once dealt with
   bool valid = false;  // whole, of this file, of its record size and for a record inside it
@@ -165,26 +166,26 @@ struct FoundJournal {
   std::vector<uint8_t> record;
 };
 
-// Reads and judges the journal `journal` of the open file (through `keptFd` when it is the one
-// this program keeps); nothing when it is not ours to read. Only a journal made by the file's
-// owner or by this user is read: anyone else who may make files in the directory could
-// otherwise put records into a file they may not write.
-bool ReadJournalAt(RecordFile& file, const std::string& journal, int keptFd, FoundJournal& found) {
-  struct stat data {};
-  if (fstat(file.fd, &data) != 0) return false;
+// Reads and judges the journal `journal` of the open file, whose status is `data` (through
+// `keptFd` when it is the one this program keeps); nothing when it is not ours to read. Only a
+// journal made by the file's owner or by this user is read: anyone else who may make files in
+// the directory could otherwise put records into a file they may not write.
+bool ReadJournalAt(const RecordFile& file, const struct stat& data, const std::string& journal,
+                   int keptFd, FoundJournal& found) {
   struct stat info {};
-  Descriptor fd(keptFd >= 0 ? dup(keptFd) : OpenOurJournal(journal, data.st_uid, info));
-  if (fd.get() < 0 || (keptFd >= 0 && fstat(fd.get(), &info) != 0)) return false;
+  Descriptor opened(keptFd >= 0 ? -1 : OpenOurJournal(journal, data.st_uid, info));
+  const int fd = keptFd >= 0 ? keptFd : opened.get();
+  if (fd < 0 || (keptFd >= 0 && fstat(fd, &info) != 0)) return false;
   found.name = journal;
   found.kept = keptFd >= 0;
-  found.dead = !found.kept && TakeInUseMark(fd.get()) != InUseMark::HeldElsewhere;
+  found.dead = !found.kept && TakeInUseMark(fd) != InUseMark::HeldElsewhere;
   const bool current = info.st_size == static_cast<off_t>(JournalSize(file));
   const bool old = info.st_size == static_cast<off_t>(OldJournalSize(file));
   std::vector<uint8_t> bytes(current ? JournalSize(file) : OldJournalSize(file));
   size_t at = 0;  // where the fields after the magic start
   size_t recordAt = 0;
   size_t checkedFrom = 0;
-  bool whole = (current || old) && GetAll(fd.get(), bytes);
+  bool whole = (current || old) && GetAll(fd, bytes);
   if (whole && current && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0) {
     found.spent = GetLittle(&bytes[kSpentAt], 4) != 0;
     found.sequence = GetLittle(&bytes[16], 8);
@@ -209,33 +210,34 @@ bool ReadJournalAt(RecordFile& file, const std::string& journal, int keptFd, Fou
     found.record.assign(bytes.begin() + static_cast<long>(recordAt),
                         bytes.begin() + static_cast<long>(recordAt) + file.recordSize);
   }
-  found.fd = std::move(fd);
+  found.fd = std::move(opened);
+  found.at = fd;
   return true;
 }
 
 // The names the open file's journals may have: the first, then the second names of this user
-// and of the file's owner.
-std::vector<std::string> JournalNamesOf(const RecordFile& file) {
+// and of the file's owner (whose id is in `data`, the open file's status).
+std::vector<std::string> JournalNamesOf(const RecordFile& file, const struct stat& data) {
+  const uid_t user = geteuid();
   std::vector<std::string> names = {JournalPathFor(file.realPath),
-                                    UserJournalPathFor(file.realPath, geteuid())};
-  struct stat data {};
-  if (fstat(file.fd, &data) == 0 && data.st_uid != geteuid()) {
-    names.push_back(UserJournalPathFor(file.realPath, data.st_uid));
-  }
+                                    UserJournalPathFor(file.realPath, user)};
+  if (data.st_uid != user) names.push_back(UserJournalPathFor(file.realPath, data.st_uid));
   return names;
 }
 
 // Plays back the newest whole journal of the open file unless it is spent (only the newest: an
 // older one may hold a record that a later write replaced), then removes every journal that no
-// live program keeps. The sequence number of the newest whole journal, this program's own
-// included, or 0. The caller holds the exclusive lock, so no journal is being written meanwhile.
-uint64_t SettleJournals(RecordFile& file) {
-  const KeptJournal* own = KeptJournalOf(file);
+// live program keeps. `own` is this program's kept journal of the file (KeptJournalOf), if any.
+// The sequence number of the newest whole journal, this program's own included, or 0. The
+// caller holds the exclusive lock, so no journal is being written meanwhile.
+uint64_t SettleJournals(RecordFile& file, const KeptJournal* own) {
+  struct stat data {};
+  if (fstat(file.fd, &data) != 0) return 0;
   std::vector<FoundJournal> found;
-  for (const std::string& name : JournalNamesOf(file)) {
+  for (const std::string& name : JournalNamesOf(file, data)) {
     FoundJournal journal;
     const int keptFd = own != nullptr && name == own->name ? own->fd : -1;
-    if (ReadJournalAt(file, name, keptFd, journal)) found.push_back(std::move(journal));
+    if (ReadJournalAt(file, data, name, keptFd, journal)) found.push_back(std::move(journal));
   }
   uint64_t newest = 0;
   for (const FoundJournal& journal : found) {
@@ -252,7 +254,7 @@ uint64_t SettleJournals(RecordFile& file) {
     if (FlushFileDataToDisk(file.fd) != 0) Fail(errno, kErrDiskWrite);
     // One that a live program keeps (a program sharing it died in its write) stays, spent.
     if (!journal.dead && journal.sequence > 0) {
-      PutAll(journal.fd.get(), kSpent, sizeof kSpent, kSpentAt, false);
+      PutAll(journal.at, kSpent, sizeof kSpent, kSpentAt, false);
     }
   }
   for (const FoundJournal& journal : found) {
@@ -315,9 +317,9 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
   int err = 0;
   if (FileFaultDue(err)) Fail(err, kErrDiskWrite);
   // A journal that a program left when it died is played back first when it is the newest.
-  const uint64_t newest = SettleJournals(file);
-
   KeptJournal* kept = KeptJournalOf(file);
+  const uint64_t newest = SettleJournals(file, kept);
+
   bool made = false;
   if (kept == nullptr) {
     int fd = -1;
@@ -394,8 +396,11 @@ bool WriteThroughJournal(RecordFile& file, std::span<const uint8_t> record) {
 
 bool JournalPresent(const RecordFile& file) {
   const KeptJournal* own = KeptJournalOf(file);
+  struct stat data {};
+  data.st_uid = geteuid();  // should the status fail: this user's names
+  fstat(file.fd, &data);
   struct stat info {};
-  for (const std::string& name : JournalNamesOf(file)) {
+  for (const std::string& name : JournalNamesOf(file, data)) {
     if (own != nullptr && name == own->name) continue;
     if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
   }
@@ -403,7 +408,7 @@ bool JournalPresent(const RecordFile& file) {
 }
 
 void ReplayJournal(RecordFile& file) {
-  SettleJournals(file);
+  SettleJournals(file, KeptJournalOf(file));
 }
 
 void DropJournalOf(const std::string& path) {
