@@ -47,7 +47,7 @@ struct Word {
   // The candidates: values (one per position) in one pool, and per candidate its cost, the set
   // of values it uses and its letters' cost.
   std::vector<uint8_t> values;
-  std::vector<uint8_t> costs;
+  std::vector<uint16_t> costs;
   std::vector<uint32_t> masks;
   std::vector<double> letters;
   std::vector<uint32_t> live;  // candidate numbers; the first `liveCount` are live
@@ -90,7 +90,7 @@ void AddCandidate(Word& w, const std::string& text, int cost, const Search& s) {
     mask |= 1u << v;
     letters += LetterCost(v);
   }
-  w.costs.push_back(static_cast<uint8_t>(cost));
+  w.costs.push_back(static_cast<uint16_t>(cost));
   w.masks.push_back(mask);
   w.letters.push_back(letters);
 }
@@ -153,7 +153,7 @@ void FindCandidates(Word& w, const Search& s) {
         text.assign(word.text);
         text += m;
         if (k > 0 && !SamePattern(w.symbols.data(), text)) continue;
-        AddCandidate(w, text, kRankCost[word.rank], s);
+        AddCandidate(w, text, word.cost, s);
       }
     }
   }
