@@ -31,8 +31,11 @@ packages+=(screen tmux)
 packages+=(wamerican-small wamerican wamerican-large wamerican-huge)
 # fortunes-min: the fortune file that scripts/solver-figures.sh measures the solver on.
 packages+=(fortunes-min)
-# nodejs, npm: npm installs the word frequencies that rank the solver's readings (below).
-packages+=(nodejs npm)
+# nodejs, npm: npm installs the word frequencies that rank the solver's readings (below). Debian's
+# npm only when no npm is there: a nodejs of another origin brings its own, which Debian's would
+# replace.
+packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${1:-}" = "--bench" ]; then packages+=(dialog); fi
 missing=()
 for p in "${packages[@]}"; do
