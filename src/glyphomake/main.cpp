@@ -326,6 +326,20 @@ const char* RefusedWord(const MakeOptions& options) {
   return options.fortune ? "skipped" : "refused";
 }
 
+// --strict --verify: true, having said so, when a kept quotation is not unique. A run with
+// --check fails on it too, though it would write nothing anyway.
+bool StrictVerifyFails(const MakeOptions& options, const Tally& tally) {
+  if (!options.strict || !options.verify) return false;
+  const size_t unfair = static_cast<size_t>(
+      std::count_if(tally.kept.begin(), tally.kept.end(),
+                    [](const AcceptedQuotation& q) { return q.kind != VerdictKind::Unique; }));
+  if (unfair == 0) return false;
+  Complain("--strict --verify: " + std::to_string(unfair) + " of " +
+           Plural(tally.kept.size(), "Glyphogram") +
+           " have more than one reading or are not decidable; nothing written");
+  return true;
+}
+
 // Report: the ratings, the summary of --check, and what leaves nothing to write. The exit
 // status when the run ends here.
 std::optional<int> Report(const MakeOptions& options, const InputsRead& reading, int status) {
@@ -343,7 +357,7 @@ std::optional<int> Report(const MakeOptions& options, const InputsRead& reading,
       std::printf("%s: %zu of %s accepted, %zu %s\n", where.c_str(), tally.accepted, counts.c_str(),
                   tally.refused, RefusedWord(options));
     }
-    return status;
+    return StrictVerifyFails(options, tally) ? kExitRefused : status;
   }
   if (tally.kept.empty()) {
     Complain("no " + std::string(options.fortune ? "entry" : "quotation") +
@@ -355,17 +369,7 @@ std::optional<int> Report(const MakeOptions& options, const InputsRead& reading,
              RefusedWord(options) + "; nothing written");
     return kExitRefused;
   }
-  if (options.strict && options.verify) {
-    const size_t unfair = static_cast<size_t>(
-        std::count_if(tally.kept.begin(), tally.kept.end(),
-                      [](const AcceptedQuotation& q) { return q.kind != VerdictKind::Unique; }));
-    if (unfair > 0) {
-      Complain("--strict --verify: " + std::to_string(unfair) + " of " +
-               Plural(tally.kept.size(), "Glyphogram") +
-               " have more than one reading or are not decidable; nothing written");
-      return kExitRefused;
-    }
-  }
+  if (StrictVerifyFails(options, tally)) return kExitRefused;
   return std::nullopt;
 }
 

@@ -19,6 +19,13 @@ constexpr int kValues = static_cast<int>(kReadingCharacters.size());  // 30
 constexpr uint8_t kNone = 0xFF;
 constexpr int kApostrophe = 26;       // the value of the apostrophe; the marks . ? - follow it
 constexpr uint64_t kClockEvery = 64;  // nodes between two looks at the clock
+// The costs of the marks, in the words' units (hundredths of a nat, minus the log of how likely
+// the mark is there): about one word in 20 ends with a mark inside a quotation, one in several
+// hundred is a mark standing alone, and nearly every quotation ends with one.
+constexpr int kMarkCost = 300;         // a mark ending a word inside the quotation
+constexpr int kLoneMarkCost = 600;     // a mark standing alone
+constexpr int kFinalMarkCost = 0;      // a mark ending the quotation
+constexpr int kNoFinalMarkCost = 200;  // a quotation whose last word ends in a letter
 
 // Letter frequencies of English text in per cent, A to Z, and of the marks ' . ? - (a full stop
 // is the commonest), which only break ties between readings.
@@ -42,12 +49,13 @@ struct Word {
   std::vector<uint8_t> symbols;  // symbol numbers, one per position
   int count = 0;                 // how often the board holds it
   bool given = false;            // every symbol given: read as it stands
+  bool last = false;             // the quotation's last word (kept apart from its equals)
   std::vector<uint8_t> own;      // its distinct symbols
   std::vector<uint8_t> firstAt;  // where each of `own` first stands
   // The candidates: values (one per position) in one pool, and per candidate its cost, the set
   // of values it uses and its letters' cost.
   std::vector<uint8_t> values;
-  std::vector<uint8_t> costs;
+  std::vector<uint16_t> costs;
   std::vector<uint32_t> masks;
   std::vector<double> letters;
   std::vector<uint32_t> live;  // candidate numbers; the first `liveCount` are live
@@ -90,7 +98,7 @@ void AddCandidate(Word& w, const std::string& text, int cost, const Search& s) {
     mask |= 1u << v;
     letters += LetterCost(v);
   }
-  w.costs.push_back(static_cast<uint8_t>(cost));
+  w.costs.push_back(static_cast<uint16_t>(cost));
   w.masks.push_back(mask);
   w.letters.push_back(letters);
 }
@@ -143,9 +151,11 @@ void FindCandidates(Word& w, const Search& s) {
     }
     if (marks.empty()) continue;
     if (k == n) {
-      for (const std::string& m : marks) AddCandidate(w, m, 0, s);
+      for (const std::string& m : marks) AddCandidate(w, m, kLoneMarkCost, s);
       continue;
     }
+    const int ending =
+        k > 0 ? (w.last ? kFinalMarkCost : kMarkCost) : (w.last ? kNoFinalMarkCost : 0);
     std::string text;
     for (const DictionaryWord& word : WordsOfPattern(symbols.substr(0, n - k))) {
       if (!RankWithin(word.rank, s.limits.largest)) continue;
@@ -153,7 +163,7 @@ void FindCandidates(Word& w, const Search& s) {
         text.assign(word.text);
         text += m;
         if (k > 0 && !SamePattern(w.symbols.data(), text)) continue;
-        AddCandidate(w, text, kRankCost[word.rank], s);
+        AddCandidate(w, text, word.cost + ending, s);
       }
     }
   }
@@ -331,11 +341,14 @@ SolveResult SolveGlyphogram(const std::vector<std::string>& words, const Givens&
     for (const char ch : words[n]) {
       if (ch != ' ') symbols.push_back(s.symbolOf[static_cast<uint8_t>(ch)]);
     }
+    const bool last = n + 1 == words.size();
     size_t at = 0;
-    while (at < s.words.size() && s.words[at].symbols != symbols) ++at;
+    while (at < s.words.size() && (last || s.words[at].last || s.words[at].symbols != symbols))
+      ++at;
     if (at == s.words.size()) {
       Word w;
       w.symbols = symbols;
+      w.last = last;
       for (size_t i = 0; i < symbols.size(); ++i) {
         if (std::find(w.own.begin(), w.own.end(), symbols[i]) != w.own.end()) continue;
         w.own.push_back(symbols[i]);

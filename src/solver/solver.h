@@ -18,9 +18,6 @@
 enum class WordTier : uint8_t { Small, Medium, Large, Huge };
 constexpr int kWordRanks = 5;  // tiers 0..3, and 4 for a name found only in the huge list
 
-// The cost of a word of each rank in a reading's score: doubling from tier to tier.
-constexpr int kRankCost[kWordRanks] = {1, 3, 9, 27, 81};
-
 // The characters a symbol may stand for: the letters, then the marks.
 constexpr std::string_view kReadingCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ'.?-";
 constexpr size_t kTrailingMarksMax = 3;  // the longest ending of a word
@@ -45,7 +42,8 @@ enum class SolveBound : uint8_t {
 
 struct Reading {
   std::array<uint8_t, 256> plain{};  // symbol to character; 0 for a byte that is no symbol
-  int cost = 0;        // the sum of the words' rank costs (kRankCost), lower is commoner
+  int cost = 0;        // the sum of its words' costs (minus the log of each word's frequency,
+                       // in hundredths): lower is commoner
   double letters = 0;  // minus the log-likelihood of its letters in English: breaks ties
 };
 

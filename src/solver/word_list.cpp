@@ -18,9 +18,13 @@ const std::vector<DictionaryWord>& Words() {
     while (*at != '\0') {
       const char* end = std::strchr(at, '\n');
       if (end == nullptr) end = at + std::strlen(at);
-      if (end - at >= 2 && at[0] >= '0' && at[0] < '0' + kWordRanks) {
-        read.push_back({std::string_view(at + 1, static_cast<size_t>(end - at - 1)),
-                        static_cast<uint8_t>(at[0] - '0')});
+      // The rank digit, four digits of cost, the word.
+      constexpr long kHead = 1 + 4;
+      if (end - at > kHead && at[0] >= '0' && at[0] < '0' + kWordRanks) {
+        uint16_t cost = 0;
+        for (long i = 1; i < kHead; ++i) cost = static_cast<uint16_t>(cost * 10 + (at[i] - '0'));
+        read.push_back({std::string_view(at + kHead, static_cast<size_t>(end - at - kHead)),
+                        static_cast<uint8_t>(at[0] - '0'), cost});
       }
       at = *end == '\n' ? end + 1 : end;
     }

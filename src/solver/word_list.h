@@ -12,7 +12,8 @@
 
 struct DictionaryWord {
   std::string_view text;  // capitals and apostrophes
-  uint8_t rank = 0;       // 0 (small tier) to 4
+  uint8_t rank = 0;       // 0 (small tier) to 4: which dictionaries hold it
+  uint16_t cost = 0;      // minus the log of its frequency, in hundredths: ranks readings
 };
 
 // The pattern of a string: each byte replaced by the number (from 1) of its first occurrence,

@@ -66,6 +66,25 @@ TEST_F(GlyphomakeVerifyTest, StrictVerifyWritesNothingAmbiguous) {
   EXPECT_TRUE(Exists("FAIR.glp"));
 }
 
+// --check writes nothing in any case, but strict verification of a collection still fails
+// when a quotation is not unique, and says why as a run that would write does.
+TEST_F(GlyphomakeVerifyTest, CheckStrictVerifyFailsOnAnAmbiguousQuotation) {
+  const MakeRun run = RunGlyphomake({"--check", "--strict", "--verify", TestDataPath(kQuotes)});
+  EXPECT_EQ(run.status, kExitRefused);
+  EXPECT_NE(run.err.find("--strict --verify: 3 of 4 Glyphograms have more than one reading or are "
+                         "not decidable; nothing written"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("verify: 1 unique, 2 with several readings, 1 not decidable"),
+            std::string::npos)
+      << run.out;
+
+  const MakeRun given =
+      RunGlyphomake({"--check", "--strict", "--verify", "--give", "auto", TestDataPath(kQuotes)});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(given.err.find("--strict"), std::string::npos) << given.err;
+}
+
 TEST_F(GlyphomakeVerifyTest, BadSolverOptionsAreUsageErrors) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--give", "0"},
                                                {"--give", "31"},

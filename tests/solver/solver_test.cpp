@@ -133,13 +133,41 @@ TEST(SolverTest, GivenLettersNarrowTheReadings) {
   ASSERT_EQ(word.readings.size(), 1u);
 }
 
-TEST(SolverTest, TheCommonestReadingRanksFirst) {
-  const std::string text = "A HORSE DIVIDED AGAINST ITSELF CANNOT STAND.";
-  const SolveResult r = Solve(text);
-  ASSERT_GT(r.readings.size(), 1u);
-  EXPECT_EQ(RankOfPlainReading(r), 0);
-  EXPECT_TRUE(RanksFirst(r, r.readings[0]));
-  EXPECT_FALSE(RanksFirst(r, r.readings[1]));
+// Readings rank by how common their words are in English, and by how likely their marks are
+// where they stand: each quotation's own reading ranks first, strictly ahead of a rival that
+// differs in a rarer word (DICTION, HORSE), or reads a letter as a mark inside the quotation
+// (A-- for ALL, I- for IF, TROUBLE- for TROUBLES), a word as a mark standing alone (- for A),
+// or the quotation's last mark as a letter (CONTACTS).
+TEST(SolverTest, TheQuotationsOwnReadingRanksFirst) {
+  struct Case {
+    const char* text;
+    const char* first;  // the reading that ranks first
+  };
+  const Case cases[] = {
+      {"TRUTH IS STRANGER THAN FICTION.", nullptr},
+      {"A HOUSE DIVIDED AGAINST ITSELF CANNOT STAND.", nullptr},
+      {"A HORSE DIVIDED AGAINST ITSELF CANNOT STAND.",
+       "A HOUSE DIVIDED AGAINST ITSELF CANNOT STAND."},
+      {"IT WAS ALL SO DIFFERENT BEFORE EVERYTHING CHANGED.", nullptr},
+      {"IF YOU THINK LAST TUESDAY WAS A DRAG WAIT TILL YOU SEE WHAT HAPPENS TOMORROW.", nullptr},
+      {"ALL THE TROUBLES YOU HAVE WILL PASS AWAY VERY QUICKLY.", nullptr},
+      {"EXCELLENT TIME TO BECOME A MISSING PERSON.", nullptr},
+      {"YOU HAVE THE POWER TO INFLUENCE ALL WITH WHOM YOU COME IN CONTACT.", nullptr},
+  };
+  for (const Case& c : cases) {
+    const SolveResult r = Solve(c.text);
+    EXPECT_EQ(r.bound, SolveBound::None) << c.text;
+    ASSERT_GT(r.readings.size(), 1u) << c.text;
+    EXPECT_TRUE(RanksFirst(r, r.readings[0])) << c.text;
+    EXPECT_FALSE(RanksFirst(r, r.readings[1])) << c.text;
+    if (c.first == nullptr) {
+      EXPECT_EQ(RankOfPlainReading(r), 0)
+          << c.text << " ranks after " << ReadAs(c.text, r.readings[0]);
+    } else {
+      EXPECT_EQ(ReadAs(c.text, r.readings[0]), c.first);
+      EXPECT_GT(RankOfPlainReading(r), 0) << c.text;
+    }
+  }
 }
 
 }  // namespace
