@@ -2,7 +2,7 @@
 // SIGWINCH while the program runs. A size beyond the bound is taken as the bound (the screen
 // stays at the top left, the memory stays small); a size of 0 shows the enlarge notice; neither
 // crashes the program nor stops it from starting, and a sane size afterwards brings the screen
-// back. A terminal one row short shows the notice, and Esc there ends the program.
+// back. A terminal one row or one column short shows the notice, and Esc there ends the program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -89,6 +89,27 @@ TEST(TerminalSizes, AbsurdSizeThroughResize) {
     term.ReportSize(25, 80);
     ExpectProgramShown(term, keys, how + ", then 25 x 80");
     ExpectEndsCleanly(term, how);
+  }
+}
+
+// One row or one column short of 80 x 25 is too small: the notice says the size there is, and
+// the program's screen is not drawn.
+TEST(TerminalSizes, OneRowOrOneColumnShortShowsTheNotice) {
+  const Size cases[] = {{24, 80, true}, {25, 79, true}};
+  for (const Size& size : cases) {
+    const std::string how = "a terminal of " + Describe(size);
+    PtyOptions options = ProgramOptions("keyecho");
+    options.rows = size.rows;
+    options.columns = size.columns;
+    PtyTerminal term(options);
+    ASSERT_TRUE(term.WaitForTextAnywhere(kNotice)) << how << ": " << term.RowText(1);
+    EXPECT_TRUE(term.WaitForTextAnywhere("It is " + std::to_string(size.columns) + " x " +
+                                         std::to_string(size.rows) + " now."))
+        << how;
+    EXPECT_NE(term.RowText(1), "keyecho") << how;
+    term.Send("\x1b");
+    ASSERT_TRUE(term.WaitForExit()) << how;
+    EXPECT_TRUE(WIFEXITED(term.Status()) && WEXITSTATUS(term.Status()) == 0) << how;
   }
 }
 

@@ -1,8 +1,11 @@
 // The cell writer's bytes read by a small model terminal whose two behaviours that real
 // terminals disagree on can be chosen: the cursor after the last column of a row (moved to the
 // next row at once, as automatic margins without xenl say, or held there until the next
-// character, as most emulators given such an entry do), and the foreground an erase (ech)
-// leaves (the current one, or the terminal's own). Whatever the terminal does, the cells must be
+// character, as most emulators given such an entry do), the foreground an erase (ech) leaves
+// (the current one, or the terminal's own), and where a relative move counts from while a wrap
+// is held (the last column, or one past it: an entry says nothing of that state). The background
+// of an erase follows the entry: the pen's with bce, the terminal's own without it. Whatever the
+// terminal does, the cells must be
 // the frame's, the bottom-right cell must not scroll the screen, a cursor that cannot be hidden
 // must be parked on the last cell written, and the erases that save bytes must still be used.
 // The model repeats (REP) only the graphic character that came right before the repeat, as
@@ -34,8 +37,12 @@ struct ModelCell {
 // (ansi, xterm-256color, vt100, vt220): CSI moves, erases, insertion, SGR, REP; UTF-8 text.
 class ModelTerminal {
  public:
-  ModelTerminal(bool holdsWrap, bool eraseKeepsForeground)
-      : holdsWrap_(holdsWrap), eraseKeepsForeground_(eraseKeepsForeground) {}
+  ModelTerminal(bool holdsWrap, bool eraseKeepsForeground, bool backColourErase = true,
+                bool heldWrapPastMargin = false)
+      : holdsWrap_(holdsWrap),
+        eraseKeepsForeground_(eraseKeepsForeground),
+        backColourErase_(backColourErase),
+        heldWrapPastMargin_(heldWrapPastMargin) {}
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) i = Step(bytes, i);
@@ -58,7 +65,7 @@ class ModelTerminal {
     } else if (byte == '\n') {
       LineFeed();
     } else if (byte == '\b') {
-      if (column_ > 0 && !pending_) --column_;
+      if (!(pending_ && heldWrapPastMargin_) && column_ > 0) --column_;
       pending_ = false;
     } else if (byte >= 0x20) {
       size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -95,6 +102,7 @@ class ModelTerminal {
   }
 
   void Control(char final, bool priv, const std::vector<int>& p) {
+    const int heldColumn = pending_ && heldWrapPastMargin_ ? kColumns : column_;
     if (final != 'm' && final != 'h' && final != 'l' && final != 'b') pending_ = false;
     if (final == 'b') {
       const std::string repeated = last_;
@@ -114,10 +122,10 @@ class ModelTerminal {
         row_ = std::min(row_ + Arg(p, 0, 1), kRows - 1);
         break;
       case 'C':
-        column_ = std::min(column_ + Arg(p, 0, 1), kColumns - 1);
+        column_ = std::min(heldColumn + Arg(p, 0, 1), kColumns - 1);
         break;
       case 'D':
-        column_ = std::max(column_ - Arg(p, 0, 1), 0);
+        column_ = std::max(heldColumn - Arg(p, 0, 1), 0);
         break;
       case 'G':
         column_ = std::min(Arg(p, 0, 1), kColumns) - 1;
@@ -187,7 +195,7 @@ class ModelTerminal {
 
   ModelCell Erased() const {
     ModelCell cell;
-    cell.pen.bg = pen_.bg;
+    cell.pen.bg = backColourErase_ ? pen_.bg : -1;
     cell.pen.fg = eraseKeepsForeground_ ? pen_.fg : -1;
     return cell;
   }
@@ -230,6 +238,8 @@ class ModelTerminal {
 
   bool holdsWrap_;
   bool eraseKeepsForeground_;
+  bool backColourErase_;
+  bool heldWrapPastMargin_;
   std::vector<std::vector<ModelCell>> cells_ =
       std::vector<std::vector<ModelCell>>(kRows, std::vector<ModelCell>(kColumns));
   TermPen pen_;
@@ -389,6 +399,117 @@ TEST_F(WriterBytes, EraseOnlyWhereItLeavesTheFrame) {
       EXPECT_EQ(FirstDifference(model, frame), "") << where;
       EXPECT_EQ(writer.out.find("\x1b[40X") != std::string::npos, c.erases)
           << where << ": " << writer.out.size() << " bytes";
+    }
+  }
+}
+
+// Blanks in the terminal's own foreground on a background colour: an erase leaves them so only
+// where the entry has bce (xterm-256color); where it has ech and no bce (ansi) the erase would
+// leave the terminal's own background, so the blanks are written.
+TEST_F(WriterBytes, ColouredBlanksAreErasedOnlyWithBackColourErase) {
+  struct BceCase {
+    const char* term;
+    bool bce;  // as the entry says
+  };
+  const TermPen blankOnBlue{-1, 4, 0};
+  for (const BceCase& c : {BceCase{"xterm-256color", true}, BceCase{"ansi", false}}) {
+    SCOPED_TRACE(c.term);
+    CellWriter writer = Writer(c.term);
+    ModelTerminal model(true, true, c.bce);
+    static Frame frame;
+    Fill(frame, 'x', kGreyOnBlue);
+    WriterFrame(writer, frame, 0, 0, false);
+    model.Feed(writer.out);
+    writer.out.clear();
+    for (int column = 10; column < 50; ++column) frame[7][column] = Glyph(' ', blankOnBlue);
+    WriterFrame(writer, frame, 0, 0, false);
+    model.Feed(writer.out);
+    EXPECT_EQ(FirstDifference(model, frame), "");
+    EXPECT_EQ(writer.out.find("\x1b[40X") != std::string::npos, c.bce)
+        << writer.out.size() << " bytes";
+  }
+}
+
+// After the last column is written on a terminal that holds the wrap (xenl), the cursor is put
+// on a cell to its left on the same row; the held state is not defined by the entry (relative
+// moves count from the last column on some terminals, from one past it on others), so the place
+// must come out right on both.
+TEST_F(WriterBytes, TheCursorAfterAHeldWrapIsPlacedRightOnEitherReading) {
+  struct PlaceCase {
+    const char* name;
+    int column;  // 0-based, on row 6, where the cursor is shown
+  };
+  const PlaceCase cases[] = {
+      {"one to the left", 78},
+      {"nine to the left", 70},
+  };
+  for (bool pastMargin : {false, true}) {
+    for (const PlaceCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (pastMargin ? ", held past the margin" : ""));
+      CellWriter writer = Writer("xterm-256color");
+      ModelTerminal model(true, true, true, pastMargin);
+      static Frame frame;
+      Fill(frame, '.', kGreyOnBlue);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      writer.out.clear();
+      frame[5][79] = Glyph('a', kYellowOnBlue);
+      WriterFrame(writer, frame, 5, c.column, true);
+      model.Feed(writer.out);
+      EXPECT_EQ(FirstDifference(model, frame), "");
+      EXPECT_EQ(model.Row(), 5);
+      EXPECT_EQ(model.Column(), c.column);
+    }
+  }
+}
+
+// The bottom-right cell of terminals with automatic margins and no xenl, by each way their
+// entries offer: margins off for the one cell (iris-ansi), an insertion by ich (ansi), by ich1
+// (sun), by ich1 alone or by the insertion mode alone (ansi with its ich so replaced). The cells
+// are the frame's and nothing scrolls.
+TEST_F(WriterBytes, TheBottomRightCellByEachWayAnEntryOffers) {
+  struct EntryCase {
+    const char* name;
+    const char* term;
+    void (*adjust)(TerminfoCaps&);
+  };
+  const EntryCase entries[] = {
+      {"margins off", "iris-ansi", [](TerminfoCaps&) {}},
+      {"ich", "ansi", [](TerminfoCaps&) {}},
+      {"ich1 and ich", "sun", [](TerminfoCaps&) {}},
+      {"ich1 alone", "ansi",
+       [](TerminfoCaps& caps) {
+         caps.ich.clear();
+         caps.ich1 = "\x1b[@";
+       }},
+      {"insertion mode alone", "ansi",
+       [](TerminfoCaps& caps) {
+         caps.ich.clear();
+         caps.ich1.clear();
+         caps.smir = "\x1b[4h";
+         caps.rmir = "\x1b[4l";
+       }},
+  };
+  for (bool holdsWrap : {false, true}) {
+    for (const EntryCase& e : entries) {
+      SCOPED_TRACE(std::string(e.name) + " (" + e.term + ")" +
+                   (holdsWrap ? ", wrap held" : ", wrap at once"));
+      CellWriter writer = Writer(e.term);
+      ASSERT_TRUE(writer.caps.autoMargins);
+      ASSERT_FALSE(writer.caps.eatNewlineGlitch);
+      e.adjust(writer.caps);
+      ModelTerminal model(holdsWrap, true);
+      static Frame frame;
+      Fill(frame, '.', kPlain);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      writer.out.clear();
+      frame[24][78] = Glyph('y', TermPen{-1, -1, kTermReverse});
+      frame[24][79] = Glyph('z', kPlain);
+      WriterFrame(writer, frame, 0, 0, false);
+      model.Feed(writer.out);
+      EXPECT_EQ(FirstDifference(model, frame), "");
+      EXPECT_EQ(model.Scrolled(), 0);
     }
   }
 }

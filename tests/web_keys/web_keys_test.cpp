@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +67,35 @@ TEST(WebKeysTest, EachKeyGivesThePcKeystroke) {
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].ch, c.want[i].ch) << c.name;
       EXPECT_EQ(got[i].scan, c.want[i].scan) << c.name;
+    }
+  }
+}
+
+// The keypad with Ctrl gives the PC's Ctrl editing keys whether Num Lock is on or off (the BIOS's
+// scan codes: Ctrl+Home 119, Ctrl+Up 141, ... Ctrl+Del 147, the centre key 143); with Alt it
+// gives nothing (the PC takes Alt and keypad digits as a character code typed by number).
+TEST(WebKeysTest, TheKeypadWithCtrlGivesTheCtrlEditingKeysUnderEitherNumLock) {
+  struct KeypadCase {
+    const char* code;
+    char32_t digit;  // what the key types with Num Lock on
+    uint8_t ctrlScan;
+  };
+  const KeypadCase keypad[] = {
+      {"Numpad7", U'7', 119}, {"Numpad8", U'8', 141},       {"Numpad9", U'9', 132},
+      {"Numpad4", U'4', 115}, {"Numpad5", U'5', 143},       {"Numpad6", U'6', 116},
+      {"Numpad1", U'1', 117}, {"Numpad2", U'2', 145},       {"Numpad3", U'3', 118},
+      {"Numpad0", U'0', 146}, {"NumpadDecimal", U'.', 147},
+  };
+  for (const KeypadCase& k : keypad) {
+    for (bool numLock : {false, true}) {
+      const std::string what = std::string(k.code) + (numLock ? ", Num Lock on" : ", Num Lock off");
+      const char32_t character = numLock ? k.digit : 0;
+      const std::vector<PcKey> ctrl = Keys(k.code, character, {false, true, false, false, numLock});
+      ASSERT_EQ(ctrl.size(), 1u) << "Ctrl+" << what;
+      EXPECT_EQ(ctrl[0].ch, 0) << "Ctrl+" << what;
+      EXPECT_EQ(ctrl[0].scan, k.ctrlScan) << "Ctrl+" << what;
+      EXPECT_TRUE(Keys(k.code, character, {false, false, true, false, numLock}).empty())
+          << "Alt+" << what;
     }
   }
 }

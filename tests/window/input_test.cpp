@@ -139,6 +139,36 @@ TEST(WindowInputTest, KeysGiveThePcsCharacterAndScanCodePairs) {
   for (const Case& c : cases) EXPECT_EQ(Show(KeysOf(c.events)), c.keys) << c.what;
 }
 
+// The keypad with Ctrl gives the PC's Ctrl editing keys whether Num Lock is on or off (the BIOS's
+// scan codes: Ctrl+Home 119, Ctrl+Up 141, ... Ctrl+Del 147, the centre key 143); with Alt it
+// gives nothing (the PC takes Alt and keypad digits as a character code typed by number).
+TEST(WindowInputTest, TheKeypadWithCtrlGivesTheCtrlEditingKeysUnderEitherNumLock) {
+  struct KeypadCase {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    uint8_t ctrlScan;
+  };
+  const KeypadCase keypad[] = {
+      {SDL_SCANCODE_KP_7, SDLK_KP_7, 119},           {SDL_SCANCODE_KP_8, SDLK_KP_8, 141},
+      {SDL_SCANCODE_KP_9, SDLK_KP_9, 132},           {SDL_SCANCODE_KP_4, SDLK_KP_4, 115},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, 143},           {SDL_SCANCODE_KP_6, SDLK_KP_6, 116},
+      {SDL_SCANCODE_KP_1, SDLK_KP_1, 117},           {SDL_SCANCODE_KP_2, SDLK_KP_2, 145},
+      {SDL_SCANCODE_KP_3, SDLK_KP_3, 118},           {SDL_SCANCODE_KP_0, SDLK_KP_0, 146},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 147},
+  };
+  for (const KeypadCase& k : keypad) {
+    for (uint16_t numLock : {uint16_t{KMOD_NONE}, uint16_t{KMOD_NUM}}) {
+      const std::string what = std::string(SDL_GetScancodeName(k.scancode)) +
+                               (numLock != 0 ? ", Num Lock on" : ", Num Lock off");
+      EXPECT_EQ(Show(KeysOf({KeyDown(k.scancode, k.sym, numLock | KMOD_LCTRL)})),
+                "(0," + std::to_string(k.ctrlScan) + ")")
+          << "Ctrl+" << what;
+      EXPECT_EQ(Show(KeysOf({KeyDown(k.scancode, k.sym, numLock | KMOD_LALT)})), "")
+          << "Alt+" << what;
+    }
+  }
+}
+
 TEST(WindowInputTest, AltEnterTogglesFullScreenAndNothingIsTypedWithoutTheFocus) {
   WindowInput input = FocusedInput();
   TranslatedInput out;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/window/vga_renderer.h"
+#include "window/vga_colours.h"
 #include "window/window_font.h"
 
 namespace {
@@ -31,8 +32,8 @@ class RendererTest : public ::testing::Test {
   // with the cursor's lines (if any) in the foreground colour.
   uint32_t Expected(int column, int row, int x, int line, CursorLines cursor = {0, -1}) const {
     VideoCell cell = cells[row - 1][column - 1];
-    uint32_t fg = kVgaPalette[cell.attr & 0x0F];
-    uint32_t bg = kVgaPalette[(cell.attr >> 4) & 0x07];
+    uint32_t fg = kVgaColours[cell.attr & 0x0F];
+    uint32_t bg = kVgaColours[(cell.attr >> 4) & 0x07];
     if (line >= cursor.first && line <= cursor.last) return fg;
     uint8_t bits = font.rows[cell.ch][line];
     int bit = x < 8 ? x : (cell.ch >= 0xC0 && cell.ch <= 0xDF ? 7 : -1);
@@ -88,15 +89,15 @@ TEST_F(RendererTest, GlyphsInTheirPaletteColoursWithTheNinthColumnOnlyForLineDra
   // The ninth column of the horizontal line is lit somewhere, of the corner 0xBF nowhere.
   bool lit196 = false, lit191 = false;
   for (int line = 0; line < kCellHeight; ++line) {
-    lit196 = lit196 || Pixel(2 * kCellWidth - 1, line) == kVgaPalette[7];
-    lit191 = lit191 || Pixel(5 * kCellWidth - 1, line) != kVgaPalette[2];
+    lit196 = lit196 || Pixel(2 * kCellWidth - 1, line) == kVgaColours[7];
+    lit191 = lit191 || Pixel(5 * kCellWidth - 1, line) != kVgaColours[2];
   }
   EXPECT_TRUE(lit196);
   EXPECT_FALSE(lit191);
   // Attribute bit 7 (blink on the PC) does not brighten the background.
   cells[0][9] = {' ', 0xC0};
   Paint();
-  EXPECT_EQ(Pixel(9 * kCellWidth + 4, 8), kVgaPalette[4]);
+  EXPECT_EQ(Pixel(9 * kCellWidth + 4, 8), kVgaColours[4]);
 }
 
 TEST_F(RendererTest, CursorShapesCoverTheirScanLinesInTheForegroundColour) {

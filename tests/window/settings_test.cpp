@@ -1,5 +1,6 @@
 // The window programs' settings read from the environment (each unknown value one complaint,
-// the setting at its default), and the monochrome palettes' mapping of attributes.
+// the setting at its default), the VGA palette's sixteen colours, and the monochrome palettes'
+// mapping of attributes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "platform/window/window_palette.h"
 #include "platform/window/window_settings.h"
+#include "window/vga_colours.h"
 
 namespace {
 
@@ -117,6 +119,24 @@ TEST(WindowPaletteTest, AttributesOnAMonochromeMonitor) {
         EXPECT_TRUE(colour == 0 || colour == monitor.normal || colour == monitor.bright)
             << int(palette) << " " << attr << " " << std::hex << colour;
     }
+  }
+}
+
+// The VGA palette: each of the sixteen colours as a foreground, the first eight as a background,
+// and attribute bit 7 (blink on the PC) never brightening the background.
+TEST(WindowPaletteTest, TheVgaPaletteIsTheVgasSixteenColours) {
+  for (int colour = 0; colour < 16; ++colour) {
+    SCOPED_TRACE("colour " + std::to_string(colour));
+    const CellLook onBlack = LookOfAttribute(WindowPalette::Vga, static_cast<uint8_t>(colour));
+    EXPECT_EQ(onBlack.fg, kVgaColours[colour]);
+    EXPECT_EQ(onBlack.bg, 0x000000u);
+    EXPECT_TRUE(onBlack.glyphShown);
+    EXPECT_FALSE(onBlack.underline);
+    const int background = colour & 7;
+    const auto behind = static_cast<uint8_t>(background << 4 | 0x0F);
+    EXPECT_EQ(LookOfAttribute(WindowPalette::Vga, behind).bg, kVgaColours[background]);
+    EXPECT_EQ(LookOfAttribute(WindowPalette::Vga, static_cast<uint8_t>(behind | 0x80)).bg,
+              kVgaColours[background]);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/base/cp437_unicode.h"
 #include "platform/window/vga_renderer.h"
 #include "test_support/wait_scale.h"
+#include "window/vga_colours.h"
 #include "window/x_close.h"
 
 namespace {
@@ -82,7 +83,7 @@ void ShowLogIfFailed(const std::string& log, const std::string& whose) {
 int PaletteIndex(const uint8_t* rgb) {
   uint32_t colour = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
   for (int i = 0; i < 16; ++i)
-    if (kVgaPalette[i] == colour) return i;
+    if (kVgaColours[i] == colour) return i;
   return -2;
 }
 
