@@ -307,6 +307,40 @@ TEST_F(GlyphomakeTest, TheShippedSampleBuildsWithoutARefusal) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.glp", "SAMPLE.gsr"}));
 }
 
+// A pair of files holds at most 10 000 Glyphograms (the rest are counted and left out) and the
+// player lists the first 200: on both sides of each, the warnings and the Glyphograms written.
+TEST_F(GlyphomakeTest, TheFileAndListBoundsWarnFromOnePastThem) {
+  const std::string listed =
+      "glyphomake: warning: the player lists only the first 200 of the 10000 Glyphograms\n";
+  struct Case {
+    int quotations;
+    size_t written;
+    std::string err;
+  };
+  const Case cases[] = {
+      {200, 200, ""},
+      {201, 201,
+       "glyphomake: warning: the player lists only the first 200 of the 201 Glyphograms\n"},
+      {10000, 10000, listed},
+      {10001, 10000,
+       "glyphomake: warning: 10000 of the 10001 accepted quotations kept (the first): a file holds "
+       "at most 10000\n" +
+           listed},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.quotations; ++i) text += "Look before you leap.\n-- Aesop\n\n";
+    WriteBytes("many.txt", Bytes(text.begin(), text.end()));
+    const MakeRun run =
+        RunGlyphomake({"-a", "T", "-q", "-f", "--seed", "1", "-o", "M", "many.txt"});
+    EXPECT_EQ(run.status, 0) << c.quotations << "\n" << run.err;
+    EXPECT_EQ(run.err, c.err) << c.quotations;
+    // A header record, then one record per Glyphogram.
+    EXPECT_EQ(ReadBytes("M.gsr").size(), (c.written + 1) * kSourceRecordSize) << c.quotations;
+    EXPECT_EQ(ReadBytes("M.glp").size(), (c.written + 1) * kPuzzleRecordSize) << c.quotations;
+  }
+}
+
 // Files of the output's name, in any letter case, stay untouched unless --force replaces them;
 // --strict and --check write nothing.
 TEST_F(GlyphomakeTest, ExistingFilesAreKeptUnlessForced) {
