@@ -341,6 +341,33 @@ TEST_F(GlyphomakeTest, TheFileAndListBoundsWarnFromOnePastThem) {
   }
 }
 
+// --shuffle chooses among all the accepted quotations, not the first 10 000: one past the bound,
+// the last one is written with every seed tried here (a uniform choice leaves it out once in
+// 10 001 draws).
+TEST_F(GlyphomakeTest, ShuffleChoosesAmongMoreThanAFileHolds) {
+  auto word = [](int n) {
+    std::string w;
+    for (int i = 0; i < 3; ++i, n /= 26) w += static_cast<char>('A' + n % 26);
+    return w;
+  };
+  std::string text;
+  for (int i = 0; i <= 10000; ++i) text += "Look before you leap " + word(i) + ".\n-- Aesop\n\n";
+  WriteBytes("many.txt", Bytes(text.begin(), text.end()));
+  const std::string last = "LOOK BEFORE YOU LEAP " + word(10000) + ".";
+  for (const char* seed : {"1", "2", "3"}) {
+    const MakeRun run =
+        RunGlyphomake({"-a", "T", "-q", "-f", "--shuffle", "--seed", seed, "-o", "M", "many.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes source = ReadBytes("M.gsr");
+    ASSERT_EQ(source.size(), 10001 * kSourceRecordSize);
+    bool written = false;
+    for (int n = 1; n <= 10000 && !written; ++n) {
+      written = SourceRecordOf(source, n).quoteRow1 == last;
+    }
+    EXPECT_TRUE(written) << "seed " << seed;
+  }
+}
+
 // Files of the output's name, in any letter case, stay untouched unless --force replaces them;
 // --strict and --check write nothing.
 TEST_F(GlyphomakeTest, ExistingFilesAreKeptUnlessForced) {
