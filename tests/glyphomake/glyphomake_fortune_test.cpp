@@ -212,7 +212,7 @@ TEST(GlyphomakeRatingTest, FiguresAndScoreFollowTheFormula) {
 
 // With the solver's verdict: x' = 0.6 min(1, max(0, x)) + 0.2 min(1, ln(1 + n) / ln N)
 // + 0.2 min(1, ln r / ln R), r = R when not decidable; here N = 100 and R = 16, so that 9 nodes
-// and 4 readings each make a half.
+// and 4 readings each make a half (N = 1 once).
 TEST(GlyphomakeRatingTest, TheSolversFiguresCountAFifthEach) {
   struct Case {
     const char* text;
@@ -221,6 +221,7 @@ TEST(GlyphomakeRatingTest, TheSolversFiguresCountAFifthEach) {
     size_t readings;
     double raw;
     int score;
+    uint64_t nodeBound = 100;
   };
   const Case cases[] = {
       // 0.6 * 0.38478 + 0.1 + 0.1.
@@ -231,11 +232,14 @@ TEST(GlyphomakeRatingTest, TheSolversFiguresCountAFifthEach) {
       {"LOOK BEFORE YOU LEAP.", VerdictKind::Unique, 0, 1, 3.077792941176, 3},
       // x below 0 counts as 0: 0.1 + 0.1.
       {"SEE AT AS TOO", VerdictKind::Several, 9, 4, 2.8, 3},
+      // The least node bound --nodes takes, and no search made (words outside the dictionary):
+      // no effort, not a division by ln 1 = 0.
+      {"LOOK BEFORE YOU LEAP.", VerdictKind::Undecidable, 0, 0, 4.877792941176, 5, 1},
   };
   SolverLimits limits;
-  limits.nodes = 100;
   limits.readings = 16;
   for (const Case& c : cases) {
+    limits.nodes = c.nodeBound;
     Verdict verdict;
     verdict.kind = c.kind;
     verdict.readings = c.readings;
