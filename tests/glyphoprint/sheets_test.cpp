@@ -406,51 +406,59 @@ std::vector<std::vector<PlacedWord>> PlacedWords(const std::string& pdf) {
   return pages;
 }
 
-// The answer pages: every entry whole on one page (its number and both rows), none below the
+// The answer pages: every entry whole on one page (its number and its rows), none below the
 // bottom margin (42 points above the foot of the page, where only the page number stands),
-// and a page left only when the next entry does not fit: the room left under the last entry
-// is less than the distance from one entry to the next.
+// and a page left only when the next entry does not fit: the room left under the last entry is
+// less than that entry's share on the next page (from its number to the next one's), up to
+// the text's descent. The first page here is filled to within 5 points: a one-row entry, then
+// thirteen of two rows.
 TEST_F(SheetsTest, AnswerEntriesBreakToANewPageOnlyWhenTheyDoNotFit) {
   constexpr int kEntries = 30;
-  std::string text;
-  for (int i = 0; i < kEntries; ++i) text += "Well done is better than well said.\n-- Franklin\n\n";
+  std::string text = "Look before you leap.\n-- Aesop\n\n";
+  for (int i = 1; i < kEntries; ++i) text += "Well done is better than well said.\n-- Franklin\n\n";
   MakePuzzleFile("ANSWERS", text);
   const CommandRun run =
       RunGlyphoprint({"-p", "4", "-a", "--paper", "a4", "ANSWERS.glp", "-o", "answers.pdf"});
   ASSERT_EQ(run.status, 0) << run.errors;
   constexpr double kBottom = 841.89 - 42;
-  constexpr int kPuzzlePages = kEntries / 4 + 1;
+  constexpr size_t kPuzzlePages = kEntries / 4 + 1;
   const std::vector<std::vector<PlacedWord>> pages = PlacedWords("answers.pdf");
-  ASSERT_GT(pages.size(), static_cast<size_t>(kPuzzlePages + 1));
+  ASSERT_GT(pages.size(), kPuzzlePages + 1);
   const std::regex number(R"([0-9]+\.)");
+  struct AnswerPage {
+    std::vector<double> headings;  // the tops of the entries' numbers
+    double lowest = 0;             // the foot of the lowest text but the page number
+  };
+  std::vector<AnswerPage> answers;
   int seen = 0;
   for (size_t p = kPuzzlePages; p < pages.size(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
-    std::vector<double> headings;
-    int firstRows = 0, secondRows = 0;
-    double lowest = 0;
+    AnswerPage page;
+    int oneRow = 0, twoRows = 0, secondRows = 0;
     for (const PlacedWord& w : pages[p]) {
       if (w.top > kBottom) continue;  // the page number
-      lowest = std::max(lowest, w.bottom);
+      EXPECT_LE(w.bottom, kBottom) << w.text << " past the bottom margin";
+      page.lowest = std::max(page.lowest, w.bottom);
       if (std::regex_match(w.text, number)) {
-        EXPECT_EQ(w.text, std::to_string(seen + static_cast<int>(headings.size()) + 1) + ".");
-        headings.push_back(w.top);
+        EXPECT_EQ(w.text, std::to_string(++seen) + ".");
+        page.headings.push_back(w.top);
       }
-      firstRows += w.text == "DONE" ? 1 : 0;
+      oneRow += w.text == "LOOK" ? 1 : 0;
+      twoRows += w.text == "DONE" ? 1 : 0;
       secondRows += w.text == "SAID." ? 1 : 0;
     }
-    ASSERT_GE(headings.size(), 2u);
-    EXPECT_EQ(firstRows, static_cast<int>(headings.size()));
-    EXPECT_EQ(secondRows, static_cast<int>(headings.size()));
-    for (const PlacedWord& w : pages[p]) {
-      EXPECT_TRUE(w.bottom <= kBottom || w.top > kBottom) << w.text << " past the bottom margin";
-    }
-    seen += static_cast<int>(headings.size());
-    if (p + 1 < pages.size()) {
-      EXPECT_LT(kBottom - lowest, headings[1] - headings[0] + 2) << "room for one more";
-    }
+    EXPECT_EQ(oneRow + twoRows, static_cast<int>(page.headings.size()));
+    EXPECT_EQ(secondRows, twoRows);
+    answers.push_back(page);
   }
   EXPECT_EQ(seen, kEntries);
+  ASSERT_GE(answers.size(), 2u);
+  for (size_t p = 0; p + 1 < answers.size(); ++p) {
+    const std::vector<double>& next = answers[p + 1].headings;
+    ASSERT_GE(next.size(), 2u);
+    EXPECT_LT(kBottom - answers[p].lowest, next[1] - next[0] + 2)
+        << "answer page " << p + 1 << " had room for the next entry";
+  }
 }
 
 TEST_F(SheetsTest, SavedPositionShowsItsLettersOnlyWithSaved) {
