@@ -258,6 +258,32 @@ TEST_F(SheetsTest, RenderedBoxesStandWhereTheLayoutSaysSymbolsInkedLetterBoxesEm
   }
 }
 
+// A word of the text layer and where it stands, in points from the page's top left corner.
+struct PlacedWord {
+  std::string text;
+  double top, bottom, left, right;
+};
+
+// The words of each page of `pdf` (pdftotext -bbox), page by page.
+std::vector<std::vector<PlacedWord>> PlacedWords(const std::string& pdf) {
+  const CommandRun run = RunCommand("pdftotext -bbox " + ShellQuoted(pdf) + " -");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::vector<PlacedWord>> pages;
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::istringstream lines(run.output);
+  std::string line;
+  std::smatch m;
+  while (std::getline(lines, line)) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    if (!pages.empty() && std::regex_search(line, m, word)) {
+      pages.back().push_back(
+          {m[5], std::stod(m[2]), std::stod(m[4]), std::stod(m[1]), std::stod(m[3])});
+    }
+  }
+  return pages;
+}
+
 // A run of ink along a pixel row, from x0 to x1 (pixels, both inked).
 struct InkRun {
   int y, x0, x1;
@@ -378,32 +404,23 @@ TEST_F(SheetsTest, BoxesAreAsLargeAsTheirShareAllowsAndCentredOnThePage) {
     if (lineCount > 1) {
       EXPECT_NEAR(keyLines[1].left, keyLines[0].left, 0.5) << name;
     }
-  }
-}
 
-// A word of the text layer and where it stands, in points from the page's top left corner.
-struct PlacedWord {
-  std::string text;
-  double top, bottom;
-};
-
-// The words of each page of `pdf` (pdftotext -bbox), page by page.
-std::vector<std::vector<PlacedWord>> PlacedWords(const std::string& pdf) {
-  const CommandRun run = RunCommand("pdftotext -bbox " + ShellQuoted(pdf) + " -");
-  EXPECT_EQ(run.status, 0) << run.errors;
-  std::vector<std::vector<PlacedWord>> pages;
-  const std::regex word(
-      R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::istringstream lines(run.output);
-  std::string line;
-  std::smatch m;
-  while (std::getline(lines, line)) {
-    if (line.find("<page ") != std::string::npos) pages.emplace_back();
-    if (!pages.empty() && std::regex_search(line, m, word)) {
-      pages.back().push_back({m[3], std::stod(m[1]), std::stod(m[2])});
+    // The description stands centred above the board, the page number at the foot.
+    const double height = c.width == kLetterWidth ? 792 : 841.89;
+    double pageLeft = c.width, pageRight = 0;
+    const std::vector<std::vector<PlacedWord>> words = PlacedWords("one.pdf");
+    ASSERT_EQ(words.size(), 1u) << name;
+    for (const PlacedWord& w : words[0]) {
+      if (w.text == "Clerk") {
+        EXPECT_NEAR((w.left + w.right) / 2, c.width / 2, 0.5) << name << ": the description";
+      }
+      if (w.top > height - kMarginPoints) {  // below the bottom margin
+        pageLeft = std::min(pageLeft, w.left);
+        pageRight = std::max(pageRight, w.right);
+      }
     }
+    EXPECT_NEAR((pageLeft + pageRight) / 2, c.width / 2, 0.5) << name << ": the page number";
   }
-  return pages;
 }
 
 // The answer pages: every entry whole on one page (its number and its rows), none below the
