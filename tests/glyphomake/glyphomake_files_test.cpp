@@ -307,6 +307,67 @@ TEST_F(GlyphomakeTest, TheShippedSampleBuildsWithoutARefusal) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SAMPLE.glp", "SAMPLE.gsr"}));
 }
 
+// A pair of files holds at most 10 000 Glyphograms (the rest are counted and left out) and the
+// player lists the first 200: on both sides of each, the warnings and the Glyphograms written.
+TEST_F(GlyphomakeTest, TheFileAndListBoundsWarnFromOnePastThem) {
+  const std::string listed =
+      "glyphomake: warning: the player lists only the first 200 of the 10000 Glyphograms\n";
+  struct Case {
+    int quotations;
+    size_t written;
+    std::string err;
+  };
+  const Case cases[] = {
+      {200, 200, ""},
+      {201, 201,
+       "glyphomake: warning: the player lists only the first 200 of the 201 Glyphograms\n"},
+      {10000, 10000, listed},
+      {10001, 10000,
+       "glyphomake: warning: 10000 of the 10001 accepted quotations kept (the first): a file holds "
+       "at most 10000\n" +
+           listed},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.quotations; ++i) text += "Look before you leap.\n-- Aesop\n\n";
+    WriteBytes("many.txt", Bytes(text.begin(), text.end()));
+    const MakeRun run =
+        RunGlyphomake({"-a", "T", "-q", "-f", "--seed", "1", "-o", "M", "many.txt"});
+    EXPECT_EQ(run.status, 0) << c.quotations << "\n" << run.err;
+    EXPECT_EQ(run.err, c.err) << c.quotations;
+    // A header record, then one record per Glyphogram.
+    EXPECT_EQ(ReadBytes("M.gsr").size(), (c.written + 1) * kSourceRecordSize) << c.quotations;
+    EXPECT_EQ(ReadBytes("M.glp").size(), (c.written + 1) * kPuzzleRecordSize) << c.quotations;
+  }
+}
+
+// --shuffle chooses among all the accepted quotations, not the first 10 000: one past the bound,
+// the last one is written with every seed tried here (a uniform choice leaves it out once in
+// 10 001 draws).
+TEST_F(GlyphomakeTest, ShuffleChoosesAmongMoreThanAFileHolds) {
+  auto word = [](int n) {
+    std::string w;
+    for (int i = 0; i < 3; ++i, n /= 26) w += static_cast<char>('A' + n % 26);
+    return w;
+  };
+  std::string text;
+  for (int i = 0; i <= 10000; ++i) text += "Look before you leap " + word(i) + ".\n-- Aesop\n\n";
+  WriteBytes("many.txt", Bytes(text.begin(), text.end()));
+  const std::string last = "LOOK BEFORE YOU LEAP " + word(10000) + ".";
+  for (const char* seed : {"1", "2", "3"}) {
+    const MakeRun run =
+        RunGlyphomake({"-a", "T", "-q", "-f", "--shuffle", "--seed", seed, "-o", "M", "many.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes source = ReadBytes("M.gsr");
+    ASSERT_EQ(source.size(), 10001 * kSourceRecordSize);
+    bool written = false;
+    for (int n = 1; n <= 10000 && !written; ++n) {
+      written = SourceRecordOf(source, n).quoteRow1 == last;
+    }
+    EXPECT_TRUE(written) << "seed " << seed;
+  }
+}
+
 // Files of the output's name, in any letter case, stay untouched unless --force replaces them;
 // --strict and --check write nothing.
 TEST_F(GlyphomakeTest, ExistingFilesAreKeptUnlessForced) {

@@ -169,6 +169,88 @@ TEST(GlyphomakeRatingTest, ProverbsAreEasierThanLongTextsOfRareLetters) {
   EXPECT_EQ(look.patternWords, 2);  // LOOK, BEFORE
 }
 
+// The difficulty's figures and score against the formula worked by hand, for texts chosen so
+// that each term counts: x = 0.6 min(1, max(0, (S - 6) / 20)) + 0.2 O / S
+// + 0.2 min(1, max(0, (d - 0.2) / 0.4)) - 0.05 min(w, 3) - 0.03 min(p, 3), raw = 1 + 9 x (x
+// held to 0..1), the score raw rounded. d is half the sum over A to Z of |share - English|.
+TEST(GlyphomakeRatingTest, FiguresAndScoreFollowTheFormula) {
+  struct Case {
+    const char* text;
+    int symbols, once, shortWords, patternWords;
+    double distance, raw;
+    int score;
+  };
+  const Case cases[] = {
+      // 0.6 * 6/20 + 0.2 * 9/12 + 0.2 * 0.82388 - 0.05 - 0.06 = 0.38478: 4.46 rounds down.
+      {"LOOK BEFORE YOU LEAP.", 12, 9, 1, 2, 0.529552941176, 4.462988235294, 4},
+      // 0.6 * 3/20 + 0.2 * 6/9 + 0.2 * 0.65525 - 0.05 = 0.30438: 3.74 rounds up.
+      {"TIME IS MONEY.", 9, 6, 1, 0, 0.4621, 3.73945, 4},
+      // 0 + 0 + 0.2 * 0.9035 - 0.15 - 0.06 < 0: held to 1 (w = 4 counts as 3).
+      {"SEE AT AS TOO", 5, 0, 4, 2, 0.5614, 1.0, 1},
+      // One letter: d = (100 - 12.70 + the other letters' 87.12) / 200, far from English: the
+      // share term held to 1, the symbol term to 0. x = 0.2 - 0.03.
+      {"EEEE", 1, 0, 0, 1, 0.8721, 2.53, 3},
+      // Four short words count as three: 0.6 * 7/20 + 0.2 * 3/13 + 0.2 * 0.39089 - 0.15 - 0.03.
+      {"THE RAIN IN SPAIN STAYS MAINLY ON THE PLAIN", 13, 3, 4, 1, 0.356357142857, 2.388991758242,
+       2},
+      // Five pattern words count as three: 0.6 * 8/20 + 0.2 * 9/14 + 0.2 * 0.49967 - 0.1 - 0.09.
+      {"ALL TOO OFTEN BOOKS SEEM GOOD.", 14, 9, 2, 5, 0.399866666667, 3.506542857143, 4},
+      // 27 symbols: the symbol term held to 0.6. 0.6 + 0.2 * 23/27 + 0.2 * 0.19890 - 0.15 - 0.03.
+      {"JACKDAWS LOVE MY BIG SPHINX OF QUARTZ.", 27, 23, 3, 1, 0.279561290323, 6.671359139785, 7},
+  };
+  for (const Case& c : cases) {
+    const DifficultyFigures f = RateGlyphogram(LaidOut(c.text));
+    EXPECT_EQ(f.symbols, c.symbols) << c.text;
+    EXPECT_EQ(f.once, c.once) << c.text;
+    EXPECT_EQ(f.shortWords, c.shortWords) << c.text;
+    EXPECT_EQ(f.patternWords, c.patternWords) << c.text;
+    EXPECT_NEAR(f.distance, c.distance, 1e-9) << c.text;
+    EXPECT_NEAR(f.raw, c.raw, 1e-9) << c.text;
+    EXPECT_EQ(f.score, c.score) << c.text;
+  }
+}
+
+// With the solver's verdict: x' = 0.6 min(1, max(0, x)) + 0.2 min(1, ln(1 + n) / ln N)
+// + 0.2 min(1, ln r / ln R), r = R when not decidable; here N = 100 and R = 16, so that 9 nodes
+// and 4 readings each make a half (N = 1 once).
+TEST(GlyphomakeRatingTest, TheSolversFiguresCountAFifthEach) {
+  struct Case {
+    const char* text;
+    VerdictKind kind;
+    uint64_t nodes;
+    size_t readings;
+    double raw;
+    int score;
+    uint64_t nodeBound = 100;
+  };
+  const Case cases[] = {
+      // 0.6 * 0.38478 + 0.1 + 0.1.
+      {"LOOK BEFORE YOU LEAP.", VerdictKind::Several, 9, 4, 4.877792941176, 5},
+      // Past the node bound, and not decidable: both held to 0.2.
+      {"LOOK BEFORE YOU LEAP.", VerdictKind::Undecidable, 1000, 1, 6.677792941176, 7},
+      // No search, one reading: 0.6 * 0.38478 alone.
+      {"LOOK BEFORE YOU LEAP.", VerdictKind::Unique, 0, 1, 3.077792941176, 3},
+      // x below 0 counts as 0: 0.1 + 0.1.
+      {"SEE AT AS TOO", VerdictKind::Several, 9, 4, 2.8, 3},
+      // The least node bound --nodes takes, and no search made (words outside the dictionary):
+      // no effort, not a division by ln 1 = 0.
+      {"LOOK BEFORE YOU LEAP.", VerdictKind::Undecidable, 0, 0, 4.877792941176, 5, 1},
+  };
+  SolverLimits limits;
+  limits.readings = 16;
+  for (const Case& c : cases) {
+    limits.nodes = c.nodeBound;
+    Verdict verdict;
+    verdict.kind = c.kind;
+    verdict.readings = c.readings;
+    verdict.solved.nodes = c.nodes;
+    const DifficultyFigures f = RateGlyphogram(LaidOut(c.text), &verdict, &limits);
+    EXPECT_TRUE(f.solved) << c.text;
+    EXPECT_NEAR(f.raw, c.raw, 1e-9) << c.text << " " << c.nodes;
+    EXPECT_EQ(f.score, c.score) << c.text << " " << c.nodes;
+  }
+}
+
 // --rate prints the same figures whatever the seed; --sort writes them in that order.
 TEST_F(GlyphomakeFortuneTest, RateAndSortByDifficulty) {
   auto rate = [](const std::string& seed, const std::string& order, const std::string& name) {

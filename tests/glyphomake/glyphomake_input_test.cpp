@@ -177,6 +177,64 @@ TEST_F(GlyphomakeInputTest, FoldTurnsTypographicTextIntoWhatTheEditorTakes) {
   EXPECT_EQ(quiet.out, "");
 }
 
+// What UTF-8 is, with --fold: overlong forms (of 2, 3 and 4 bytes), surrogates, code points past
+// U+10FFFF and a sequence cut by the line's end are no UTF-8, each of their bytes a character of
+// its own that has no symbol, never folded; the shortest forms on either side of each bound are
+// characters (without a symbol unless the table folds them).
+TEST_F(GlyphomakeInputTest, FoldTakesOnlyWellFormedUtf8) {
+  auto notUtf8 = [](int column, const std::vector<std::string>& bytes) {
+    std::vector<std::string> reasons;
+    for (const std::string& b : bytes) {
+      reasons.push_back("<stdin>:1:" + std::to_string(column++) + ": byte 0x" + b +
+                        " (not UTF-8) has no symbol");
+    }
+    return reasons;
+  };
+  auto character = [](const std::string& bytes, const std::string& code) {
+    return std::vector<std::string>{"<stdin>:1:4: \"" + bytes + "\" (U+" + code +
+                                    ") has no symbol"};
+  };
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<std::string> reasons;  // none: accepted
+  };
+  const Case cases[] = {
+      {"e acute", "Caf\xC3\xA9 noir", {}},
+      {"e acute at the line's end", "Cafe\xC3\xA9", {}},
+      {"a lead byte at the line's end", "Cafe\xC3", notUtf8(5, {"C3"})},
+      {"! in two bytes", "Caf\xC0\xA1 noir", notUtf8(4, {"C0", "A1"})},
+      {"U+0080, the first of two bytes",
+       "Caf\xC2\x80 noir",
+       {"<stdin>:1:4: the control character U+0080 has no symbol"}},
+      {"e acute in three bytes", "Caf\xE0\x83\xA9 noir", notUtf8(4, {"E0", "83", "A9"})},
+      {"U+07FF in three bytes", "Caf\xE0\x9F\xBF noir", notUtf8(4, {"E0", "9F", "BF"})},
+      {"U+0800, the first of three bytes", "Caf\xE0\xA0\x80 noir",
+       character("\xE0\xA0\x80", "0800")},
+      {"e acute in four bytes", "Caf\xF0\x80\x83\xA9 noir", notUtf8(4, {"F0", "80", "83", "A9"})},
+      {"U+FFFF in four bytes", "Caf\xF0\x8F\xBF\xBF noir", notUtf8(4, {"F0", "8F", "BF", "BF"})},
+      {"U+10000, the first of four bytes", "Caf\xF0\x90\x80\x80 noir",
+       character("\xF0\x90\x80\x80", "10000")},
+      {"the right quote in four bytes", "It\xF0\x82\x80\x99s",
+       notUtf8(3, {"F0", "82", "80", "99"})},
+      {"U+D7FF", "Caf\xED\x9F\xBF noir", character("\xED\x9F\xBF", "D7FF")},
+      {"the surrogate U+D800", "Caf\xED\xA0\x80 noir", notUtf8(4, {"ED", "A0", "80"})},
+      {"the surrogate U+DFFF", "Caf\xED\xBF\xBF noir", notUtf8(4, {"ED", "BF", "BF"})},
+      {"U+E000", "Caf\xEE\x80\x80 noir", character("\xEE\x80\x80", "E000")},
+      {"U+10FFFF, the last", "Caf\xF4\x8F\xBF\xBF noir", character("\xF4\x8F\xBF\xBF", "10FFFF")},
+      {"past U+10FFFF", "Caf\xF4\x90\x80\x80 noir", notUtf8(4, {"F4", "90", "80", "80"})},
+  };
+  for (const Case& c : cases) {
+    const MakeRun run = RunGlyphomake({"--check", "--fold", "-q", "-"}, c.line + "\n-- X\n");
+    std::vector<std::string> reasons;
+    for (const std::string& line : Lines(run.err)) {
+      if (line.rfind("  <stdin>:1:", 0) == 0) reasons.push_back(line.substr(2));
+    }
+    EXPECT_EQ(reasons, c.reasons) << c.name << "\n" << run.err;
+    EXPECT_EQ(run.status, c.reasons.empty() ? 0 : 1) << c.name << "\n" << run.err;
+  }
+}
+
 // Exit statuses: a bad command line (64), input that is not text (65), input that cannot be read
 // or is no file (66), files that cannot be written there (73); nothing is written.
 TEST_F(GlyphomakeInputTest, InputThatCannotBeReadGivesItsOwnStatus) {
@@ -220,6 +278,44 @@ TEST_F(GlyphomakeInputTest, InputThatCannotBeReadGivesItsOwnStatus) {
     EXPECT_EQ(run.status, c.status) << c.message;
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"folder"})) << c.message;
+  }
+}
+
+// Control characters make the input binary only past 256 of them, and then only while they are
+// more than one byte in 16: on both sides of each bound. Below them the block is a quotation
+// with characters that have no symbol (refused, status 1); past them the input is not text.
+TEST_F(GlyphomakeInputTest, ControlCharactersAreTextUpToTheirBounds) {
+  const std::string controls(256, '\x01');
+  const std::string end = "\n-- A\n";
+  auto notText = [](int offset) {
+    return "glyphomake: <stdin>: not a text file (a control byte at offset " +
+           std::to_string(offset) + "); nothing written\n";
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+    std::string message;  // the whole standard error when not text
+  };
+  const Case cases[] = {
+      {"256 control bytes", controls + end, 1, ""},
+      {"257 control bytes", controls + '\x01' + end, 65, notText(256)},
+      // The 257th at offset 4112: 257 in 4113 bytes, less than one in 16.
+      {"the 257th after 4112 bytes", controls + std::string(3856, 'a') + '\x01' + end, 1, ""},
+      // At offset 4110: 257 in 4111 bytes, more than one in 16.
+      {"the 257th after 4110 bytes", controls + std::string(3854, 'a') + '\x01' + end, 65,
+       notText(4110)},
+  };
+  for (const Case& c : cases) {
+    const MakeRun run = RunGlyphomake({"--check", "-"}, c.input);
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+    if (c.status == 65) {
+      EXPECT_EQ(run.err, c.message) << c.name;
+    } else {
+      EXPECT_EQ(run.err.find("not a text file"), std::string::npos) << c.name << "\n" << run.err;
+      EXPECT_TRUE(run.out.ends_with("0 of 1 quotation accepted, 1 refused\n")) << c.name << "\n"
+                                                                               << run.out;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "glyphoprint/glyphoprint_test_support.h"
@@ -254,6 +255,226 @@ TEST_F(SheetsTest, RenderedBoxesStandWhereTheLayoutSaysSymbolsInkedLetterBoxesEm
       ASSERT_EQ(grey.width, grey.PixelOf(c.size.width));
       ExpectPageAsLaidOut(grey, layout, book, page);
     }
+  }
+}
+
+// A word of the text layer and where it stands, in points from the page's top left corner.
+struct PlacedWord {
+  std::string text;
+  double top, bottom, left, right;
+};
+
+// The words of each page of `pdf` (pdftotext -bbox), page by page.
+std::vector<std::vector<PlacedWord>> PlacedWords(const std::string& pdf) {
+  const CommandRun run = RunCommand("pdftotext -bbox " + ShellQuoted(pdf) + " -");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::vector<PlacedWord>> pages;
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::istringstream lines(run.output);
+  std::string line;
+  std::smatch m;
+  while (std::getline(lines, line)) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    if (!pages.empty() && std::regex_search(line, m, word)) {
+      pages.back().push_back(
+          {m[5], std::stod(m[2]), std::stod(m[4]), std::stod(m[1]), std::stod(m[3])});
+    }
+  }
+  return pages;
+}
+
+// A run of ink along a pixel row, from x0 to x1 (pixels, both inked).
+struct InkRun {
+  int y, x0, x1;
+};
+
+// The runs of ink at least `least` pixels long on each pixel row of `page`.
+std::vector<InkRun> InkRuns(const GreyPage& page, int least) {
+  std::vector<InkRun> runs;
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (page.At(x, y) >= kInk) continue;
+      const int x0 = x;
+      while (x + 1 < page.width && page.At(x + 1, y) < kInk) ++x;
+      if (x - x0 + 1 >= least) runs.push_back({y, x0, x});
+    }
+  }
+  return runs;
+}
+
+// A horizontal line drawn across the page: its middle (in points) and the ink's extent.
+struct DrawnLine {
+  double y, left, right;
+};
+
+// The lines of at least `least` points, rows of ink that touch merged into one.
+std::vector<DrawnLine> DrawnLines(const GreyPage& page, double least) {
+  std::vector<DrawnLine> lines;
+  int firstRow = -2, lastRow = -2;
+  auto points = [&page](double pixels) { return pixels * 72.0 / page.dpi; };
+  for (const InkRun& run : InkRuns(page, page.PixelOf(least))) {
+    if (run.y == lastRow) continue;  // one line per row; a second run on it is another line
+    if (run.y == lastRow + 1 && !lines.empty()) {
+      lastRow = run.y;
+      lines.back().y = points((firstRow + lastRow) / 2.0 + 0.5);
+      continue;
+    }
+    firstRow = lastRow = run.y;
+    lines.push_back({points(run.y + 0.5), points(run.x0), points(run.x1 + 1)});
+  }
+  return lines;
+}
+
+// The boxes' size and the centring, measured on the rendered page, against the rules: each
+// Glyphogram's boxes are as large as its share of the page allows, at most 28, 24 or 20 points
+// (about 10, 8.5 and 7 mm) for one, two or four to a page; a board too wide for that fills the
+// width between the 42-point margins; the board and the first key line are centred on the page,
+// and the second key line starts where the first does.
+TEST_F(SheetsTest, BoxesAreAsLargeAsTheirShareAllowsAndCentredOnThePage) {
+  constexpr double kA4Width = 595.276, kLetterWidth = 612, kMarginPoints = 42;
+  const char* kLong = "Supercalifragilisticexpialidocious";  // 34 letters, 15 keys
+  struct Case {
+    const char* quotation;
+    int perPage;
+    const char* paper;
+    double width;  // the page's
+    int columns, keys;
+    double cell;  // worked out by hand
+  };
+  const Case cases[] = {
+      {"Bookkeeper", 1, "a4", kA4Width, 10, 6, 28},
+      {"Bookkeeper", 2, "a4", kA4Width, 10, 6, 24},
+      {"Bookkeeper", 4, "a4", kA4Width, 10, 6, 20},
+      {"Bookkeeper", 4, "letter", kLetterWidth, 10, 6, 20},
+      {kLong, 1, "a4", kA4Width, 34, 15, (kA4Width - 2 * kMarginPoints) / 34},
+      {kLong, 4, "a4", kA4Width, 34, 15, (kA4Width - 2 * kMarginPoints) / 34},
+      {kLong, 2, "letter", kLetterWidth, 34, 15, (kLetterWidth - 2 * kMarginPoints) / 34},
+  };
+  constexpr double kDpiHere = 144;  // two pixels to the point
+  constexpr double kLine = 0.8;     // the boxes' lines
+  int made = 0;
+  for (const Case& c : cases) {
+    const std::string base = "ONE" + std::to_string(++made);
+    const std::string name =
+        std::string(c.quotation) + " " + std::to_string(c.perPage) + " to a page on " + c.paper;
+    MakePuzzleFile(base, std::string(c.quotation) + "\n-- Clerk\n");
+    const CommandRun run = RunGlyphoprint(
+        {"-p", std::to_string(c.perPage), "--paper", c.paper, base + ".glp", "-o", "one.pdf"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const GreyPage grey = RenderPage("one.pdf", 1, kDpiHere);
+
+    // The rule under the title, then the board's three lines: the symbol boxes' tops, their
+    // bottoms (the letter boxes' tops) and the letter boxes' bottoms. The key list's lines are
+    // shorter: two boxes each.
+    const std::vector<DrawnLine> lines = DrawnLines(grey, 3.5 * c.cell);
+    ASSERT_GE(lines.size(), 4u) << name;
+    const DrawnLine& top = lines[1];
+    const DrawnLine& bottom = lines[3];
+    EXPECT_NEAR(lines[2].y - top.y, c.cell, 0.5) << name;
+    EXPECT_NEAR(bottom.y - top.y, 2 * c.cell, 0.5) << name;
+    EXPECT_NEAR(top.right - top.left, c.columns * c.cell + kLine, 1) << name;
+    EXPECT_NEAR((top.left + top.right) / 2, c.width / 2, 0.5) << name << ": the board";
+
+    // The key list's top lines (an entry's bottom is a box below its top, the next line's top
+    // 1.4 boxes): one run of two boxes per entry, ten to a line.
+    std::vector<DrawnLine> keyLines;
+    const double keysFrom = bottom.y + c.cell / 2;
+    for (const InkRun& r : InkRuns(grey, grey.PixelOf(1.5 * c.cell))) {
+      const double y = r.y * 72.0 / kDpiHere, left = r.x0 * 72.0 / kDpiHere,
+                   right = (r.x1 + 1) * 72.0 / kDpiHere;
+      if (y < keysFrom || right - left > 2.5 * c.cell) continue;
+      if (!keyLines.empty() && y - keyLines.back().y < 1.2 * c.cell) {
+        if (std::abs(y - keyLines.back().y) < 1) {  // the same row: widen the line
+          keyLines.back().left = std::min(keyLines.back().left, left);
+          keyLines.back().right = std::max(keyLines.back().right, right);
+        }
+        continue;
+      }
+      keyLines.push_back({y, left, right});
+    }
+    const int lineCount = (c.keys + 9) / 10;
+    ASSERT_EQ(keyLines.size(), static_cast<size_t>(lineCount)) << name;
+    const int first = std::min(c.keys, 10);
+    EXPECT_NEAR(keyLines[0].right - keyLines[0].left,
+                (2 * first + 0.6 * (first - 1)) * c.cell + kLine, 1)
+        << name;
+    EXPECT_NEAR((keyLines[0].left + keyLines[0].right) / 2, c.width / 2, 0.5)
+        << name << ": the first key line";
+    if (lineCount > 1) {
+      EXPECT_NEAR(keyLines[1].left, keyLines[0].left, 0.5) << name;
+    }
+
+    // The description stands centred above the board, the page number at the foot.
+    const double height = c.width == kLetterWidth ? 792 : 841.89;
+    double pageLeft = c.width, pageRight = 0;
+    const std::vector<std::vector<PlacedWord>> words = PlacedWords("one.pdf");
+    ASSERT_EQ(words.size(), 1u) << name;
+    for (const PlacedWord& w : words[0]) {
+      if (w.text == "Clerk") {
+        EXPECT_NEAR((w.left + w.right) / 2, c.width / 2, 0.5) << name << ": the description";
+      }
+      if (w.top > height - kMarginPoints) {  // below the bottom margin
+        pageLeft = std::min(pageLeft, w.left);
+        pageRight = std::max(pageRight, w.right);
+      }
+    }
+    EXPECT_NEAR((pageLeft + pageRight) / 2, c.width / 2, 0.5) << name << ": the page number";
+  }
+}
+
+// The answer pages: every entry whole on one page (its number and its rows), none below the
+// bottom margin (42 points above the foot of the page, where only the page number stands),
+// and a page left only when the next entry does not fit: the room left under the last entry is
+// less than that entry's share on the next page (from its number to the next one's), up to
+// the text's descent. The first page here is filled to within 5 points: a one-row entry, then
+// thirteen of two rows.
+TEST_F(SheetsTest, AnswerEntriesBreakToANewPageOnlyWhenTheyDoNotFit) {
+  constexpr int kEntries = 30;
+  std::string text = "Look before you leap.\n-- Aesop\n\n";
+  for (int i = 1; i < kEntries; ++i) text += "Well done is better than well said.\n-- Franklin\n\n";
+  MakePuzzleFile("ANSWERS", text);
+  const CommandRun run =
+      RunGlyphoprint({"-p", "4", "-a", "--paper", "a4", "ANSWERS.glp", "-o", "answers.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  constexpr double kBottom = 841.89 - 42;
+  constexpr size_t kPuzzlePages = kEntries / 4 + 1;
+  const std::vector<std::vector<PlacedWord>> pages = PlacedWords("answers.pdf");
+  ASSERT_GT(pages.size(), kPuzzlePages + 1);
+  const std::regex number(R"([0-9]+\.)");
+  struct AnswerPage {
+    std::vector<double> headings;  // the tops of the entries' numbers
+    double lowest = 0;             // the foot of the lowest text but the page number
+  };
+  std::vector<AnswerPage> answers;
+  int seen = 0;
+  for (size_t p = kPuzzlePages; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    AnswerPage page;
+    int oneRow = 0, twoRows = 0, secondRows = 0;
+    for (const PlacedWord& w : pages[p]) {
+      if (w.top > kBottom) continue;  // the page number
+      EXPECT_LE(w.bottom, kBottom) << w.text << " past the bottom margin";
+      page.lowest = std::max(page.lowest, w.bottom);
+      if (std::regex_match(w.text, number)) {
+        EXPECT_EQ(w.text, std::to_string(++seen) + ".");
+        page.headings.push_back(w.top);
+      }
+      oneRow += w.text == "LOOK" ? 1 : 0;
+      twoRows += w.text == "DONE" ? 1 : 0;
+      secondRows += w.text == "SAID." ? 1 : 0;
+    }
+    EXPECT_EQ(oneRow + twoRows, static_cast<int>(page.headings.size()));
+    EXPECT_EQ(secondRows, twoRows);
+    answers.push_back(page);
+  }
+  EXPECT_EQ(seen, kEntries);
+  ASSERT_GE(answers.size(), 2u);
+  for (size_t p = 0; p + 1 < answers.size(); ++p) {
+    const std::vector<double>& next = answers[p + 1].headings;
+    ASSERT_GE(next.size(), 2u);
+    EXPECT_LT(kBottom - answers[p].lowest, next[1] - next[0] + 2)
+        << "answer page " << p + 1 << " had room for the next entry";
   }
 }
 
