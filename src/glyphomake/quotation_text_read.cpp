@@ -46,7 +46,8 @@ bool Refill(LineReader& r) {
     if (!IsControlByte(byte)) continue;
     ++r.controls;
     const uint64_t at = r.offset + (i - r.begin);
-    if (byte == 0 || (r.controls > kControlsAllowed && r.controls * kControlShare > at)) {
+    // `at + 1` bytes are read so far: refused only while the controls are more than one in 16.
+    if (byte == 0 || (r.controls > kControlsAllowed && r.controls * kControlShare > at + 1)) {
       r.notText = true;
       r.badByteAt = at;
       break;

@@ -302,6 +302,8 @@ TEST_F(GlyphomakeInputTest, ControlCharactersAreTextUpToTheirBounds) {
       {"257 control bytes", controls + '\x01' + end, 65, notText(256)},
       // The 257th at offset 4112: 257 in 4113 bytes, less than one in 16.
       {"the 257th after 4112 bytes", controls + std::string(3856, 'a') + '\x01' + end, 1, ""},
+      // At offset 4111: 257 in 4112 bytes, exactly one in 16, not more.
+      {"the 257th after 4111 bytes", controls + std::string(3855, 'a') + '\x01' + end, 1, ""},
       // At offset 4110: 257 in 4111 bytes, more than one in 16.
       {"the 257th after 4110 bytes", controls + std::string(3854, 'a') + '\x01' + end, 65,
        notText(4110)},
