@@ -122,13 +122,22 @@ bool DisplayAnswers(const std::string& display) {
   return std::system(command.c_str()) == 0;
 }
 
+// True when the server holding `display` (":N") is the process `pid`: X servers write their
+// process number into /tmp/.XN-lock. Another run's server on the same number would answer a
+// client too, and this one would then end, having found the number taken.
+bool DisplayIsServedBy(const std::string& display, pid_t pid) {
+  std::ifstream lock("/tmp/.X" + display.substr(1) + "-lock");
+  long holder = 0;
+  return static_cast<bool>(lock >> holder) && holder == pid;
+}
+
 }  // namespace
 
 // Starts Xvfb on a display number picked at random from a wide range, rather than the lowest
 // free one (-displayfd): a server that another test run is ending still holds its number's
 // sockets for a moment, and a new server that takes the same number then answers no client.
-// display_ is set once a client reaches the server; it stays empty when the server ended or
-// did not answer in time.
+// display_ is set once a client reaches the server and the server is this one; it stays empty
+// when the server ended, did not answer in time, or the number was another server's.
 void XServer::StartXvfb(int width, int height) {
   static std::mt19937 random{std::random_device{}()};
   const std::string display =
@@ -150,7 +159,7 @@ void XServer::StartXvfb(int width, int height) {
       return;
     }
     if (DisplayAnswers(display)) {
-      display_ = display;
+      if (DisplayIsServedBy(display, pid_)) display_ = display;
       return;
     }
     SleepMs(50);
