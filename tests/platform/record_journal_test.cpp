@@ -627,4 +627,42 @@ TEST_F(JournalTest, AJournalThatAppearsAfterTheOpenDoesNotUndoTheSave) {
   EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 3, 1}));
 }
 
+// A journal that a live program keeps (its shared mark held) while another program dies in its
+// write: the next open plays it back and leaves it where it is, marked spent, so that no later
+// open plays it again over a newer record.
+TEST_F(JournalTest, APlayedBackJournalALiveProgramKeepsStaysMarkedSpent) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  const std::string journal = JournalPathFor("DATA.GLP");
+  WriteBytes(journal, KeptJournalFor("DATA.GLP", 1, 5, 3, false));
+  const int live = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live, LOCK_SH | LOCK_NB), 0);
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  OpenRecordFile(file);
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 5, 1}));
+  ASSERT_TRUE(Exists(journal));
+  EXPECT_EQ(LittleAt(ReadBytes(journal), 8, 4), 1u) << "not marked spent";
+  close(live);
+}
+
+// Replacing a file whole drops the old file's journals, except one that a live program keeps.
+TEST_F(JournalTest, AReplacementLeavesAJournalALiveProgramKeeps) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  const std::string first = JournalPathFor("DATA.GLP");
+  const std::string second = UserJournalPathFor("DATA.GLP", geteuid());
+  WriteBytes(first, KeptJournalFor("DATA.GLP", 1, 5, 3, true));
+  WriteBytes(second, KeptJournalFor("DATA.GLP", 1, 6, 2, true));
+  const int live = open(first.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live, LOCK_SH | LOCK_NB), 0);
+  RecordFile file;
+  BeginReplaceFile(file, "DATA.GLP", kSize);
+  WriteRecord(file, Bytes(kSize, 7));
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Bytes(kSize, 7));
+  EXPECT_TRUE(Exists(first));
+  EXPECT_FALSE(Exists(second));
+  close(live);
+}
+
 }  // namespace
