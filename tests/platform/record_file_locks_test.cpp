@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/files/file_locks.h"
@@ -29,6 +30,11 @@ struct LockCase {
   std::function<void(RecordFile&)> before;
   std::function<void(RecordFile&)> operation;  // what must wait for the lock, then give up
 };
+
+// Shown in the test list instead of the case's bytes.
+void PrintTo(const LockCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RecordFileLockTest : public ScratchDirTest, public ::testing::WithParamInterface<LockCase> {};
 
