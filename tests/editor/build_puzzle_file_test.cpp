@@ -95,6 +95,9 @@ TEST_F(BuildPuzzleFileTest, NothingChangedRebuildsOnlyAPuzzleFileOutOfStep) {
   swapped.insert(swapped.begin() + kPuzzleRecordSize,
                  reference.begin() + static_cast<long>(record2), reference.end());
   swapped.resize(reference.size());
+  // Glyphogram 2 once more after the last: a record more than the source file holds.
+  Bytes longer = reference;
+  longer.insert(longer.end(), reference.begin() + static_cast<long>(record2), reference.end());
   struct Case {
     const char* what;
     std::optional<Bytes> puzzle;  // none: no puzzle file
@@ -106,6 +109,7 @@ TEST_F(BuildPuzzleFileTest, NothingChangedRebuildsOnlyAPuzzleFileOutOfStep) {
       {"a letter entered and shown in Glyphogram 2", withByte(record2 + 873 + 4, 'T'), false},
       {"no puzzle file", std::nullopt, true},
       {"a record fewer", shorter, true},
+      {"a record more", longer, true},
       {"the same number of records, Glyphograms in another order", swapped, true},
       {"another description in Glyphogram 2", withByte(record2 + 5, 'a'), true},
       {"another symbol on the board of Glyphogram 2", withByte(record2 + 55 + 2, 1), true},

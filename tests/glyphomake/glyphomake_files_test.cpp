@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -410,6 +411,38 @@ TEST_F(GlyphomakeTest, ExistingFilesAreKeptUnlessForced) {
     const MakeRun run = RunGlyphomake({"-a", "T", option, TestDataPath("mixed_quotes.txt")});
     EXPECT_EQ(run.status, 1) << option;
     EXPECT_TRUE(DirectoryNames().empty()) << option;
+  }
+}
+
+// An output name that is one of the inputs (in any letter case, or through a link) is refused
+// with status 73 even with --force, and the input is left as it was with nothing written beside.
+TEST_F(GlyphomakeTest, AnInputFileIsNeverReplaced) {
+  const std::string text = "Look before you leap.\n-- Aesop\n";
+  struct Case {
+    const char* input;     // the text file, under a name of the output's
+    const char* named;     // the input as named on the command line
+    const char* output;    // -o
+    const char* existing;  // the name the refusal shows
+  };
+  const std::vector<Case> cases = {
+      {"Q.gsr", "Q.gsr", "Q", "Q.gsr"},
+      {"Q.glp", "Q.glp", "q", "Q.glp"},
+      {"Q.gsr", "LINK", "Q", "Q.gsr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    for (const std::string& name : DirectoryNames()) std::filesystem::remove(name);
+    WriteBytes(c.input, Bytes(text.begin(), text.end()));
+    if (std::string(c.named) == "LINK") {
+      ASSERT_EQ(symlink(c.input, "LINK"), 0);
+    }
+    const std::vector<std::string> before = DirectoryNames();
+    const MakeRun run = RunGlyphomake({"-a", "Tester", "-q", "--force", "-o", c.output, c.named});
+    EXPECT_EQ(run.status, 73);
+    EXPECT_EQ(run.err, std::string("glyphomake: ") + c.existing +
+                           " is an input file itself; choose another --output\n");
+    EXPECT_EQ(ReadBytes(c.input), Bytes(text.begin(), text.end()));
+    EXPECT_EQ(DirectoryNames(), before);
   }
 }
 

@@ -3,6 +3,7 @@
 // refused with a hint; the PDF goes to the named file, the default name or standard output;
 // and the cipher symbols all have glyphs in the font the sheets use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -58,6 +59,7 @@ TEST_F(FilesTest, UnprintablePuzzleFilesAreReportedAndWriteNothing) {
     std::string bytes;  // the puzzle file bad.glp; "" with create false: none at all
     bool create;
     const char* message;
+    mode_t type = S_IFREG;  // a folder or a FIFO of that name, where the case says so
   };
   const std::vector<Case> cases = {
       {"no file", "", false, "bad.glp: no such puzzle file"},
@@ -70,10 +72,18 @@ TEST_F(FilesTest, UnprintablePuzzleFilesAreReportedAndWriteNothing) {
        "bad.glp: damaged: Glyphogram 2: its board or key list is empty"},
       {"a key symbol on no cell", otherSymbol, true, "bad.glp: damaged: Glyphogram 2:"},
       {"bytes of text", std::string(3 * kPuzzleRecordSize, 'x'), true, "bad.glp: damaged"},
+      {"a folder", "", false, "bad.glp: not a puzzle file (not a plain file)", S_IFDIR},
+      {"a FIFO", "", false, "bad.glp: not a puzzle file (not a plain file)", S_IFIFO},
   };
   for (const Case& c : cases) {
     fs::remove("bad.glp");
     if (c.create) WriteWholeFile("bad.glp", c.bytes);
+    if (c.type == S_IFDIR) {
+      ASSERT_EQ(mkdir("bad.glp", 0755), 0);
+    }
+    if (c.type == S_IFIFO) {
+      ASSERT_EQ(mkfifo("bad.glp", 0644), 0);
+    }
     WriteWholeFile("old.pdf", "the old PDF");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"bad.glp", "-o", "old.pdf"},
@@ -90,6 +100,7 @@ TEST_F(FilesTest, UnprintablePuzzleFilesAreReportedAndWriteNothing) {
     EXPECT_EQ(StrayFiles(), std::vector<std::string>()) << c.what;
   }
   // The file that was damaged above prints once it is whole again.
+  fs::remove("bad.glp");
   WriteWholeFile("bad.glp", good);
   EXPECT_EQ(RunGlyphoprint({"bad.glp"}).status, 0);
   EXPECT_EQ(PdfPages("bad.pdf"), kQuotationCount);

@@ -3,7 +3,9 @@
 // and none is left afterwards. A forged journal (a record number outside the file, a record size
 // that is not the file's) changes nothing; a journal name taken by something that is not a
 // journal of ours (a FIFO, a directory, a link, another user's file, a live program's journal)
-// neither holds up the open nor stops later saves from going through a journal. The journal is
+// neither holds up the open nor stops later saves from going through a journal; with both names
+// taken the save goes in place. A journal is played back only when it is exactly one: its size,
+// its magic and the file's identity. The journal is
 // made by hand from its documented layout, so that the layout itself is held to.
 #include "platform/files/record_journal.h"
 
@@ -72,6 +74,14 @@ Bytes KeptJournalFor(const std::string& name, uint32_t n, uint8_t fill, uint64_t
   return bytes;
 }
 
+// Gives a journal changed by hand the checksum that makes it whole again: the CRC-32 of its
+// bytes from `from` (0 in an earlier release's layout, 16 in this one's) up to the checksum.
+void Reseal(Bytes& j, size_t from) {
+  const uLong crc = crc32(0L, j.data() + from, static_cast<uInt>(j.size() - 4 - from));
+  for (int i = 0; i < 4; ++i)
+    j[j.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
 uint64_t LittleAt(const Bytes& bytes, size_t at, int count) {
   uint64_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
@@ -108,6 +118,19 @@ TEST_F(JournalTest, TheNextOpenPlaysBackAWholeJournalAndDropsAnyOther) {
       {"a record byte changed", [](Bytes& j) { j[40] ^= 1; }, false, Records({1, 1, 1})},
       {"another record size", [](Bytes& j) { j[24] = kSize / 2; }, false, Records({1, 1, 1})},
       {"for an earlier file of that name", [](Bytes&) {}, true, Records({1, 1, 1})},
+      {"a byte longer than a journal", [](Bytes& j) { j.push_back(0); }, false, Records({1, 1, 1})},
+      {"another magic, its checksum made to match",
+       [](Bytes& j) {
+         j[7] = '9';
+         Reseal(j, 0);
+       },
+       false, Records({1, 1, 1})},
+      {"another device, its checksum made to match",
+       [](Bytes& j) {
+         j[8] ^= 1;
+         Reseal(j, 0);
+       },
+       false, Records({1, 1, 1})},
       {"whole, opened for reading", [](Bytes&) {}, false, Records({1, 9, 1}), true},
       {"torn, opened for reading", [](Bytes& j) { j.resize(j.size() / 2); }, false,
        Records({1, 1, 1}), true},
@@ -302,6 +325,30 @@ TEST_F(JournalTest, ATakenJournalNameNeitherHoldsUpTheOpenNorStopsTheJournal) {
                      ASSERT_EQ(unlink("EARLIER"), 0);
                    },
                    S_IFREG});
+  if (geteuid() == 0) {
+    cases.push_back({"another user's journal of this release",
+                     [](const std::string& j) {
+                       WriteBytes(j, KeptJournalFor("DATA.GLP", 2, 5, 3, true));
+                       ASSERT_EQ(chown(j.c_str(), 65533, 65533), 0);
+                     },
+                     S_IFREG});
+  }
+  // What a live program keeps (a shared mark) that is not a journal of this release to share.
+  auto keptByOther = [&](std::function<Bytes()> bytes) {
+    return [&heldFd, bytes](const std::string& j) {
+      WriteBytes(j, bytes());
+      heldFd = open(j.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(flock(heldFd, LOCK_SH | LOCK_NB), 0);
+    };
+  };
+  cases.push_back({"a live program's file of a journal's size that is no journal",
+                   keptByOther([] { return Bytes(52 + kSize, 0); }), S_IFREG});
+  cases.push_back({"a live program's journal of this release, a byte longer", keptByOther([] {
+                     Bytes longer = KeptJournalFor("DATA.GLP", 2, 5, 3, true);
+                     longer.push_back(0);
+                     return longer;
+                   }),
+                   S_IFREG});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RemoveAll();
@@ -394,6 +441,29 @@ TEST_F(JournalTest, OnlyTheNewestJournalIsPlayedBack) {
        kept(6, 1, true), Records({1, 1, 1})},
       {"an earlier release's alone", [] { return JournalFor("DATA.GLP", 1, 5); }, nullptr,
        Records({1, 5, 1})},
+      {"this release's alone", kept(5, 3, false), nullptr, Records({1, 5, 1})},
+      {"this release's, a byte longer",
+       [] {
+         Bytes j = KeptJournalFor("DATA.GLP", 1, 5, 3, false);
+         j.push_back(0);
+         return j;
+       },
+       nullptr, Records({1, 1, 1})},
+      {"this release's, with another magic",
+       [] {
+         Bytes j = KeptJournalFor("DATA.GLP", 1, 5, 3, false);
+         j[7] = '9';
+         return j;
+       },
+       nullptr, Records({1, 1, 1})},
+      {"this release's, for another device",
+       [] {
+         Bytes j = KeptJournalFor("DATA.GLP", 1, 5, 3, false);
+         j[24] ^= 1;
+         Reseal(j, 16);
+         return j;
+       },
+       nullptr, Records({1, 1, 1})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -516,6 +586,83 @@ TEST_F(JournalTest, TheLastProgramToLetGoRemovesTheJournal) {
   CloseRecordFile(file);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"DATA.GLP"});
   EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 3, 1}));
+}
+
+// Both journal names taken by what is not a journal of ours: the save cannot go through a
+// journal, so it writes the record in place (flushed) and ends without an error.
+TEST_F(JournalTest, BothJournalNamesTakenTheSaveGoesInPlace) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  ASSERT_EQ(mkdir(JournalPathFor("DATA.GLP").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(UserJournalPathFor("DATA.GLP", geteuid()).c_str(), 0700), 0);
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  EXPECT_EQ(RunErrorOf([&] {
+              OpenRecordFile(file);
+              SeekRecord(file, 1);
+              WriteRecordSafely(file, Bytes(kSize, 9));
+              CloseRecordFile(file);
+            }),
+            0);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 9, 1}));
+  EXPECT_EQ(TypeOf(JournalPathFor("DATA.GLP")), static_cast<mode_t>(S_IFDIR));
+}
+
+// A journal that a dying program leaves after this one opened the file, for the record this
+// one then saves: the save plays it back and removes it first, so the next open (after a kill
+// of this program too) finds only this program's newer journal and keeps the saved record.
+TEST_F(JournalTest, AJournalThatAppearsAfterTheOpenDoesNotUndoTheSave) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  OpenRecordFile(file);
+  const std::string second = UserJournalPathFor("DATA.GLP", geteuid());
+  WriteBytes(second, KeptJournalFor("DATA.GLP", 1, 8, 40, false));
+  SeekRecord(file, 1);
+  WriteRecordSafely(file, Bytes(kSize, 3));
+  CloseRecordFile(file);
+  AbandonKeptJournals();  // killed: its journal stays
+  EXPECT_FALSE(Exists(second));
+  OpenRecordFile(file);
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 3, 1}));
+}
+
+// A journal that a live program keeps (its shared mark held) while another program dies in its
+// write: the next open plays it back and leaves it where it is, marked spent, so that no later
+// open plays it again over a newer record.
+TEST_F(JournalTest, APlayedBackJournalALiveProgramKeepsStaysMarkedSpent) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  const std::string journal = JournalPathFor("DATA.GLP");
+  WriteBytes(journal, KeptJournalFor("DATA.GLP", 1, 5, 3, false));
+  const int live = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live, LOCK_SH | LOCK_NB), 0);
+  RecordFile file;
+  AssignRecordFile(file, "data.glp", kSize);
+  OpenRecordFile(file);
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Records({1, 5, 1}));
+  ASSERT_TRUE(Exists(journal));
+  EXPECT_EQ(LittleAt(ReadBytes(journal), 8, 4), 1u) << "not marked spent";
+  close(live);
+}
+
+// Replacing a file whole drops the old file's journals, except one that a live program keeps.
+TEST_F(JournalTest, AReplacementLeavesAJournalALiveProgramKeeps) {
+  WriteBytes("DATA.GLP", Records({1, 1, 1}));
+  const std::string first = JournalPathFor("DATA.GLP");
+  const std::string second = UserJournalPathFor("DATA.GLP", geteuid());
+  WriteBytes(first, KeptJournalFor("DATA.GLP", 1, 5, 3, true));
+  WriteBytes(second, KeptJournalFor("DATA.GLP", 1, 6, 2, true));
+  const int live = open(first.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live, LOCK_SH | LOCK_NB), 0);
+  RecordFile file;
+  BeginReplaceFile(file, "DATA.GLP", kSize);
+  WriteRecord(file, Bytes(kSize, 7));
+  CloseRecordFile(file);
+  EXPECT_EQ(ReadBytes("DATA.GLP"), Bytes(kSize, 7));
+  EXPECT_TRUE(Exists(first));
+  EXPECT_FALSE(Exists(second));
+  close(live);
 }
 
 }  // namespace

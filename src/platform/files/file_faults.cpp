@@ -14,8 +14,14 @@ struct FileFaults {
   bool lastTorn = false;  // the fault last reported was a torn one
   int fileFlushes = 0;
   int directoryFlushes = 0;
+  FlushAsked asked[kFlushesKept] = {};
+  int askedCount = 0;
 };
 FileFaults faults;
+
+void NoteFlush(int fd, bool directory) {
+  if (faults.askedCount < kFlushesKept) faults.asked[faults.askedCount++] = {fd, directory};
+}
 }  // namespace
 
 void InjectFileFault(int nth, int err) {
@@ -58,13 +64,19 @@ int DirectoryFlushCount() {
   return faults.directoryFlushes;
 }
 
+std::vector<FlushAsked> FlushesAsked() {
+  return std::vector<FlushAsked>(faults.asked, faults.asked + faults.askedCount);
+}
+
 int FlushFileToDisk(int fd) {
   ++faults.fileFlushes;
+  NoteFlush(fd, false);
   return fsync(fd);
 }
 
 int FlushFileDataToDisk(int fd) {
   ++faults.fileFlushes;
+  NoteFlush(fd, false);
 #ifdef __EMSCRIPTEN__
   return fsync(fd);  // in the browser only fsync writes the folder through to its storage
 #else
@@ -74,5 +86,6 @@ int FlushFileDataToDisk(int fd) {
 
 int FlushDirectoryToDisk(int fd) {
   ++faults.directoryFlushes;
+  NoteFlush(fd, true);
   return fsync(fd);
 }

@@ -3,6 +3,8 @@
 // disk, counted so that tests can see them.
 #pragma once
 
+#include <vector>
+
 // The nth file operation from now (1 = the next one) fails with errno `err`.
 void InjectFileFault(int nth, int err);
 
@@ -28,6 +30,16 @@ bool FileFaultDue(int& err);
 // power cut asks for them.
 int FileFlushCount();
 int DirectoryFlushCount();
+
+// The flushes asked for since the last ClearFileFaults, in order (the first kFlushesKept): the
+// descriptor flushed and whether it was a directory's, so that a test can see which file each
+// flush was for and that it came before the write it protects.
+struct FlushAsked {
+  int fd;
+  bool directory;
+};
+constexpr int kFlushesKept = 16;
+std::vector<FlushAsked> FlushesAsked();
 
 // fsync(fd) for the file layer, counted: a file's contents, or a directory's entries; and
 // fdatasync(fd), a file's contents without its times (counted as a file's flush).

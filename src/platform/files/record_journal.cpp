@@ -215,6 +215,22 @@ bool ReadJournalAt(const RecordFile& file, const struct stat& data, const std::s
   return true;
 }
 
+// Marks a played journal spent. The look's own descriptor is read-only (journal.fd), so the
+// mark goes through one opened for writing, when it is still the same journal.
+void MarkSpent(const FoundJournal& journal) {
+  if (journal.kept) {
+    PutAll(journal.at, kSpent, sizeof kSpent, kSpentAt, false);
+    return;
+  }
+  const Descriptor fd(open(journal.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat looked {};
+  struct stat opened {};
+  if (fd.get() >= 0 && fstat(journal.at, &looked) == 0 && fstat(fd.get(), &opened) == 0 &&
+      looked.st_dev == opened.st_dev && looked.st_ino == opened.st_ino) {
+    PutAll(fd.get(), kSpent, sizeof kSpent, kSpentAt, false);
+  }
+}
+
 // The names the open file's journals may have: the first, then the second names of this user
 // and of the file's owner (whose id is in `data`, the open file's status).
 std::vector<std::string> JournalNamesOf(const RecordFile& file, const struct stat& data) {
@@ -253,9 +269,7 @@ uint64_t SettleJournals(RecordFile& file, const KeptJournal* own) {
       Fail(failure, kErrDiskWrite);
     if (FlushFileDataToDisk(file.fd) != 0) Fail(errno, kErrDiskWrite);
     // One that a live program keeps (a program sharing it died in its write) stays, spent.
-    if (!journal.dead && journal.sequence > 0) {
-      PutAll(journal.at, kSpent, sizeof kSpent, kSpentAt, false);
-    }
+    if (!journal.dead && journal.sequence > 0) MarkSpent(journal);
   }
   for (const FoundJournal& journal : found) {
     if (journal.dead) unlink(journal.name.c_str());
