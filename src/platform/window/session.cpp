@@ -39,7 +39,14 @@ int OnDisplayLost(void*) {
   EndWindowRun(SIGHUP);
 }
 
-// Xlib is loaded by SDL itself, so its handler is set through the library already loaded; on
+// A request the server refused, such as one about a window that the window manager destroyed a
+// moment before (it was ending or being replaced): nothing is lost, the run goes on. Xlib's own
+// handler would end the program with status 1.
+int OnRefusedRequest(void*, void*) {
+  return 0;
+}
+
+// Xlib is loaded by SDL itself, so its handlers are set through the library already loaded; on
 // another video driver (Wayland) there is none and nothing is set.
 void FollowDisplayLoss() {
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -48,6 +55,10 @@ void FollowDisplayLoss() {
   auto setHandler =
       reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(OnDisplayLost);
+  using ErrorHandler = int (*)(void*, void*);
+  auto setErrorHandler =
+      reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+  if (setErrorHandler != nullptr) setErrorHandler(OnRefusedRequest);
   dlclose(xlib);  // SDL keeps it loaded
 }
 
