@@ -112,7 +112,8 @@ class DesktopTest : public ::testing::Test {
     }
     EXPECT_TRUE(program->WaitForWindow(20000))
         << "no window appeared: " << program->ErrorText()
-        << Output("ps -o stat=,pcpu= -p " + std::to_string(program->pid()), ignored);
+        << Output("ps -o stat=,pcpu= -p " + std::to_string(program->pid()), ignored)
+        << (server->Answers() ? "the server answers a client now" : "the server answers no client");
     return program;
   }
 

@@ -213,6 +213,10 @@ XServer::XServer(int width, int height, bool windowManager) : log_(MakeLogFile("
   }
 }
 
+bool XServer::Answers() const {
+  return !display_.empty() && DisplayAnswers(display_);
+}
+
 std::string XServer::windowManagerLog() const {
   std::ifstream in(home_ + "/openbox.log");
   std::stringstream text;

@@ -32,6 +32,7 @@ class XServer {
   const std::string& display() const { return display_; }
   bool windowManagerRuns() const { return windowManager_ > 0; }
   std::string windowManagerLog() const;  // what openbox said
+  bool Answers() const;                  // a client reaches the server now
 
  private:
   void StartXvfb(int width, int height);
