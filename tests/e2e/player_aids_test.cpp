@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/player_steps.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/xterm_keys.h"
 #include "test_support/temp_dir.h"
@@ -50,12 +51,8 @@ TEST(PlayerAidsEndToEnd, GlyphoplayWithAidsSolvedWithF6ShowsTheNoteAndRecordsOne
                  {"GLYPHO_AIDS", ""}};
   PtyTerminal term(options);
   ASSERT_TRUE(term.Started());
-  ASSERT_TRUE(term.WaitForText(14, "F1 Play GLYPHO"));
-  term.Send(kF1);
-  ASSERT_TRUE(term.WaitForTextAnywhere("SAMPLE"));
-  term.Send("\r");
-  ASSERT_TRUE(term.WaitForTextAnywhere("Glyphogram(s)."));
-  term.Send("x");
+  OpenGlyphogramList(term, "SAMPLE");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(term.WaitForText(6, "William Shakespeare"));
   EXPECT_EQ(term.Cell(15, 6).ch, U' ');  // not solved yet
   term.Send("\r");

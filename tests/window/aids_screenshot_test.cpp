@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/player_steps.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/xterm_keys.h"
 #include "platform/base/cp437_unicode.h"
@@ -98,12 +99,8 @@ TEST_F(AidsScreenshotTest, TerminalProgramJustSolved) {
   options.env.emplace_back("GLYPHO_AIDS", "");
   PtyTerminal term(options);
   ASSERT_TRUE(term.Started());
-  ASSERT_TRUE(term.WaitForText(14, "F1 Play GLYPHO"));
-  term.Send(kF1);
-  ASSERT_TRUE(term.WaitForTextAnywhere("SAMPLE"));
-  term.Send("\r");
-  ASSERT_TRUE(term.WaitForTextAnywhere("Glyphogram(s)."));
-  term.Send("x");
+  OpenGlyphogramList(term, "SAMPLE");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(term.WaitForText(6, "William Shakespeare"));
   term.Send("\x1b[B\x1b[B\r");  // the third: "What's in a name? ..."
   ASSERT_TRUE(term.WaitForText(25, " F1- Help"));
